@@ -1,0 +1,19 @@
+# Shared by scripts/run and scripts/test.
+RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgl1-mesa-dri freeglut3-dev
+  libplist-dev fonts-urw-base35 xvfb xauth imagemagick xdotool x11-utils)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf
+  clang libclang-rt-14-dev ccache)
+
+# Installs the Debian packages that are missing, with sudo when not root.
+install_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq || true
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}

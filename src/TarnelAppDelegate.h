@@ -1,0 +1,114 @@
+// The game controller: its state and every game operation. One class; its methods are defined
+// in the folder of the subsystem they belong to (shell, rules, engine, presentation).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "3DSpriteLib/3DSpriteLib.h"
+#include "platform/Plist.h"
+#include "platform/Toolkit.h"
+#include "rules/GameModel.h"
+
+extern float winWidth;   // 1024.0: width of the game window's content and drawing space
+extern float winHeight;  // 768.0
+extern int32_t rotValue;  // spin angle of selected 3D pieces, +3 per board frame
+
+class TarnelAppDelegate {
+public:
+    explicit TarnelAppDelegate(platform::Toolkit& toolkit);
+    ~TarnelAppDelegate();
+    TarnelAppDelegate(const TarnelAppDelegate&) = delete;
+    TarnelAppDelegate& operator=(const TarnelAppDelegate&) = delete;
+
+    // --- shell: start-up, windows, selection, game start ---
+    void applicationDidFinishLaunching();
+    // Creates the game window, its OpenGL view and context and the fixed OpenGL state.
+    // False when no OpenGL context can be made.
+    bool initWindow();
+    platform::SelectionWindow* window() const { return window_; }
+    void setWindow(platform::SelectionWindow* w) { window_ = w; }
+    void setupGameSelections();
+    void selectGame(void* sender = nullptr);
+    void startGame(void* sender = nullptr);
+    void checkMenuAction(platform::MenuItem* sender);
+
+    // --- rules: model lookups, conversion, rules file ---
+    GameEvent* isEventSupported(int32_t eventType);
+    UserEvent* isUserEventSupported(uint32_t userEventType);
+    UserEvent* charIsUserAction(int8_t character);
+    UserEvent* mouseUpIsUserAction();
+    UserEvent* mouseDownIsUserAction();
+    GameVariable* getVariable(int32_t variableID);
+    void addEventToQueue(GameEvent* event);
+    // Queues a copy of the supported event of that type, if the rule set supports it.
+    bool queueEventOfType(uint32_t eventType);
+    std::unique_ptr<GameInfo> createStructsFromRulesDict(const plist::Value* rules);
+    void createTestRulesDict();
+    plist::Value createTestGameTwo();
+    static plist::Value createZoredeRules();
+    std::string rulesPath() const;
+
+    // --- engine: board, events and actions, input, regions, collapse, completion, scores ---
+    void setupGame();
+    void setPieceColor(BoardPiece* piece);
+    BoardPiece* getBoardPieceAtX(int32_t x, int32_t y);
+    BoardPiece* getBoardPieceAtWindowX(float x, float y);
+    void processEvents(platform::Timer* timer);
+    void checkForEvents();
+    void processEvent(GameEvent* event);
+    void performActionGetRemainingPieceCount(GameVariable* variable);
+    void checkUserEvents(platform::Timer* timer);
+    void processUserEvent(UserEvent* userEvent);
+    uint32_t getRegionColorCountForPiece(BoardPiece* piece, int32_t* flags);
+    void selectRegionColorPieces(BoardPiece* piece, int32_t* flags);
+    void deSelectRegionColorPieces(BoardPiece* piece, int32_t* flags);
+    void performActionCollapseInDirection(int32_t direction);
+    void performActionCollapseEmptyRows(int32_t direction);
+    void performActionCollapseFullRows(int32_t direction);
+    void performActionCheckForGameCompletion();
+    void performActionCheckBestScores(GameAction* action);
+    std::string bestScoresPath() const;
+
+    // --- presentation: board, background, best-score screen ---
+    void drawBoard();
+    void drawPiece(BoardPiece* piece, float X, float Y, float width, float height);
+    void clearPieceSprites(int32_t forget);
+    void loadBGTexture();
+    void displayScores(const plist::Value& scores, int32_t highlight);
+    void scoresTimerFired(platform::Timer* timer);
+
+    // --- state (public so that tests and the subsystems' files can reach it) ---
+    platform::Toolkit& toolkit;
+    platform::SelectionWindow* window_ = nullptr;
+    const plist::Value* currentRules = nullptr;            // a value of allGameRules
+    std::optional<plist::Value> allGameRules;              // none: not loaded or unreadable
+    platform::GameWindow* gameWindow = nullptr;
+    platform::SelectionWindow* gameSelection = nullptr;    // the pop-up list lives in it
+    platform::SelectionWindow* gameDescription = nullptr;  // and the description view
+    Sprite* pieceSprites[11] = {};
+    std::unique_ptr<GameInfo> gameInfo;
+    int32_t gameStarted = 0;
+    int32_t gamePaused = 0;
+    int32_t gameBoardChanged = 0;
+    std::unique_ptr<platform::Timer> eventTimer;
+    std::unique_ptr<platform::Timer> userEventTimer;
+    std::unique_ptr<platform::Timer> scoresTimer;
+    uint32_t bgTexture = 0;
+    BoardPiece* downPiece = nullptr;
+    BoardPiece* upPiece = nullptr;
+
+    // Input poll state, kept from poll to poll.
+    uint32_t prevEventType = 0;
+    uint16_t prevKeyCode = 0;
+
+    // Best-score screen.
+    Sprite* spriteList[20] = {};
+    int32_t currHighlight = 0;
+    std::optional<plist::Value> scoresOnScreen;  // the list the scores timer redraws
+
+    // Set while processEvents drains the queue, so that a drain is never entered twice.
+    bool drainingEvents = false;
+};

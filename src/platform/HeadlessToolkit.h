@@ -1,0 +1,166 @@
+// A toolkit without a display, for tests: it records every request (alerts, menu changes,
+// redraws, timers) and answers alerts at once. Timers fire only when the test ticks them.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Toolkit.h"
+
+namespace platform {
+
+class HeadlessMenu;
+
+class HeadlessMenuItem : public MenuItem {
+public:
+    explicit HeadlessMenuItem(std::string title) : title_(std::move(title)) {}
+    std::string title() const override { return title_; }
+    void setTitle(const std::string& t) override { title_ = t; }
+    bool isEnabled() const override { return enabled_; }
+    void setEnabled(bool e) override { enabled_ = e; }
+    std::string keyEquivalent() const override { return key_; }
+    unsigned keyEquivalentModifierMask() const override { return mask_; }
+    void setKeyEquivalent(const std::string& k, unsigned m) override { key_ = k, mask_ = m; }
+    Menu* submenu() override;
+    HeadlessMenu& makeSubmenu();
+
+private:
+    std::string title_, key_;
+    unsigned mask_ = 0;
+    bool enabled_ = true;
+    std::unique_ptr<HeadlessMenu> submenu_;
+};
+
+class HeadlessMenu : public Menu {
+public:
+    int itemCount() const override { return static_cast<int>(items_.size()); }
+    MenuItem* itemAt(int i) override { return items_.at(i).get(); }
+    HeadlessMenuItem& add(std::string title);
+
+private:
+    std::vector<std::unique_ptr<HeadlessMenuItem>> items_;
+};
+
+class HeadlessGLView : public GLView {
+public:
+    bool makeCurrent() override {
+        ++redrawRequests;
+        return false;
+    }
+    void flushBuffer() override { ++frames; }
+    uint64_t framesPresented() const override { return frames; }
+    uint64_t redrawRequests = 0;  // every drawing entry point asks for the context once
+    uint64_t frames = 0;
+};
+
+class HeadlessGameWindow : public GameWindow {
+public:
+    void makeKeyAndOrderFront() override { visible = true; }
+    void orderOut() override { visible = false; }
+    bool isVisible() const override { return visible; }
+    GLView& glView() override { return view; }
+    bool hasPendingInput() const override { return !queue.empty(); }
+    std::optional<InputEvent> takeNextInput() override;
+    void setInputListener(std::function<void()> l) override { listener = std::move(l); }
+    bool currentEventIsKeyDown() const override { return keyDownMenuAction; }
+    void mouseLocationOnScreen(float& x, float& y) const override { x = mouseX, y = mouseY; }
+
+    // Test side: queue an event as the window would, telling the listener.
+    void post(const InputEvent& e);
+    void postClick(float x, float y);  // press and release at one window point
+    void postKey(char c, uint16_t keyCode = 0);
+
+    bool visible = false;
+    bool keyDownMenuAction = false;
+    float mouseX = 0, mouseY = 0;
+    HeadlessGLView view;
+    std::vector<InputEvent> queue;
+    std::function<void()> listener;
+};
+
+class HeadlessSelectionWindow : public SelectionWindow {
+public:
+    void removeAllItems() override { items.clear(), selected = 0; }
+    void addItem(const std::string& t) override { items.push_back(t); }
+    std::vector<std::string> itemTitles() const override { return items; }
+    std::string titleOfSelectedItem() const override;
+    void setDescription(const std::string& t) override { text = t; }
+    std::string description() const override { return text; }
+    void close() override { visible = false; }
+    bool isVisible() const override { return visible; }
+    void onSelect(std::function<void()> a) override { selectAction = std::move(a); }
+    void onStart(std::function<void()> a) override { startAction = std::move(a); }
+
+    // Test side: pick an entry by title (runs the list's action) and press Start.
+    bool choose(const std::string& title);
+    void pressStart() {
+        if (startAction) startAction();
+    }
+
+    std::vector<std::string> items;
+    size_t selected = 0;
+    std::string text;
+    bool visible = true;
+    std::function<void()> selectAction, startAction;
+};
+
+struct RecordedAlert {
+    std::string title, message, button;
+};
+
+class HeadlessToolkit : public Toolkit {
+public:
+    // Application folder defaults to the current directory.
+    explicit HeadlessToolkit(std::string folder = ".");
+    ~HeadlessToolkit() override;
+
+    std::string applicationFolder() const override { return folder_; }
+    std::string resourcePath(const std::string& name, const std::string& type) const override;
+    bool fileExists(const std::string& path) const override;
+    bool readFile(const std::string& path, std::vector<uint8_t>& out) const override;
+    void runAlert(const std::string& title, const std::string& message,
+                  const std::string& button) override;
+    std::optional<std::string> runOpenPanel() override;
+    std::unique_ptr<Timer> scheduleRepeatingTimer(double seconds,
+                                                  std::function<void(Timer&)> cb) override;
+    Menu& mainMenu() override { return menu; }
+    void onMenuAction(std::function<void(MenuItem*)> a) override { menuAction = std::move(a); }
+    GameWindow* createGameWindow(int, int) override;
+    GameWindow* gameWindow() override { return window_.get(); }
+    SelectionWindow& selectionWindow() override { return selection; }
+    plist::Date now() const override { return clock; }
+    std::string formatDate(plist::Date date, const std::string& pattern) const override;
+
+    // --- test side ---
+    // Fires every live timer once whose interval is `seconds` (0 = every timer), in creation
+    // order. Timers do not fire while an alert is up. Returns how many fired.
+    int tick(double seconds = 0);
+    int liveTimerCount(double seconds = 0) const;
+    // Choose a menu item by its title, as with the mouse.
+    bool chooseMenuItem(const std::string& title);
+    HeadlessGameWindow* window() { return window_.get(); }
+
+    std::vector<RecordedAlert> alerts;
+    // Runs while an alert is up (after it is recorded), e.g. to check that timers are paused.
+    std::function<void(const RecordedAlert&)> onAlert;
+    std::optional<std::string> openPanelAnswer;
+    int openPanelRuns = 0;
+    bool modalUp = false;
+    bool canCreateGameWindow = true;
+    plist::Date clock{1766000000.0};
+    // Resources by "name.type" -> path on disk (tests may add their own).
+    std::map<std::string, std::string> resources;
+    HeadlessMenu menu;
+    HeadlessSelectionWindow selection;
+    std::function<void(MenuItem*)> menuAction;
+
+    struct TimerRecord;
+
+private:
+    std::string folder_;
+    std::unique_ptr<HeadlessGameWindow> window_;
+    std::vector<std::shared_ptr<TimerRecord>> timers_;
+};
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+// The toolkit layer as the game sees it: windows, menus, alerts, timers, input and files.
+// The game controller reaches the desktop only through these interfaces. QtToolkit is the
+// real one; HeadlessToolkit (tests) records every request and answers alerts at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Plist.h"
+
+namespace platform {
+
+// One input event as the game window received it. Positions are in window coordinates with
+// the origin at the bottom-left corner of the content area, y growing upwards.
+struct InputEvent {
+    enum Type : uint32_t { None = 0, LeftMouseDown = 1, LeftMouseUp = 2, KeyDown = 10 };
+    uint32_t type = None;
+    uint16_t keyCode = 0;    // desktop virtual key code (escape = 53, space = 49)
+    std::string characters;  // UTF-8 text of a key press; may be empty
+    float x = 0, y = 0;
+};
+
+inline constexpr uint16_t kKeyCodeEscape = 53;
+inline constexpr uint16_t kKeyCodeSpace = 49;
+inline constexpr uint16_t kKeyCodeReturn = 36;
+
+// A repeating timer on the main thread. Destroying the handle invalidates the timer.
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual void invalidate() = 0;
+    virtual bool isValid() const = 0;
+    virtual double interval() const = 0;
+};
+
+class Menu;
+
+class MenuItem {
+public:
+    virtual ~MenuItem() = default;
+    virtual std::string title() const = 0;
+    virtual void setTitle(const std::string& title) = 0;
+    virtual bool isEnabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    // A one-character string ("" for none) and a modifier mask (0 = the bare key).
+    virtual std::string keyEquivalent() const = 0;
+    virtual unsigned keyEquivalentModifierMask() const = 0;
+    virtual void setKeyEquivalent(const std::string& key, unsigned modifierMask) = 0;
+    virtual Menu* submenu() = 0;  // null when the item has none
+};
+
+class Menu {
+public:
+    virtual ~Menu() = default;
+    virtual int itemCount() const = 0;
+    virtual MenuItem* itemAt(int index) = 0;
+};
+
+// The OpenGL view of the game window, with its own context.
+class GLView {
+public:
+    virtual ~GLView() = default;
+    // Makes the view's context current. False when there is no context (headless runs):
+    // drawing code then draws nothing.
+    virtual bool makeCurrent() = 0;
+    // Shows the frame drawn since the last flush.
+    virtual void flushBuffer() = 0;
+    // Number of flushBuffer calls so far (frames presented).
+    virtual uint64_t framesPresented() const = 0;
+};
+
+class GameWindow {
+public:
+    virtual ~GameWindow() = default;
+    virtual void makeKeyAndOrderFront() = 0;
+    virtual void orderOut() = 0;
+    virtual bool isVisible() const = 0;
+    virtual GLView& glView() = 0;
+
+    // Input queue: every press, release and key press in arrival order, each handed out once.
+    virtual bool hasPendingInput() const = 0;
+    virtual std::optional<InputEvent> takeNextInput() = 0;
+    // Called (on the main thread) whenever an event joins an empty or non-empty queue.
+    virtual void setInputListener(std::function<void()> listener) = 0;
+    // True while a menu action runs that was triggered from the keyboard.
+    virtual bool currentEventIsKeyDown() const = 0;
+    // The pointer in screen coordinates, origin at the bottom-left of the main screen.
+    virtual void mouseLocationOnScreen(float& x, float& y) const = 0;
+};
+
+class SelectionWindow {
+public:
+    virtual ~SelectionWindow() = default;
+    // The pop-up list of games.
+    virtual void removeAllItems() = 0;
+    virtual void addItem(const std::string& title) = 0;
+    virtual std::vector<std::string> itemTitles() const = 0;
+    virtual std::string titleOfSelectedItem() const = 0;
+    // The description text view: replaces its whole text.
+    virtual void setDescription(const std::string& text) = 0;
+    virtual std::string description() const = 0;
+    virtual void close() = 0;
+    virtual bool isVisible() const = 0;
+    // Wiring of the controls: the pop-up list's action and the Start button's action.
+    virtual void onSelect(std::function<void()> action) = 0;
+    virtual void onStart(std::function<void()> action) = 0;
+};
+
+class Toolkit {
+public:
+    virtual ~Toolkit() = default;
+
+    // The folder that contains the application (the executable's folder).
+    virtual std::string applicationFolder() const = 0;
+    // Path of a compiled-in resource "name.type", or "" when there is none. Paths may be
+    // resource paths (":/..."): open them with readFile.
+    virtual std::string resourcePath(const std::string& name, const std::string& type) const = 0;
+    virtual bool fileExists(const std::string& path) const = 0;
+    // Whole contents of a file or resource; false when it cannot be read.
+    virtual bool readFile(const std::string& path, std::vector<uint8_t>& out) const = 0;
+
+    // Modal alert with one button, its text shown literally. Game timers do not fire while it
+    // is up (the modal guard stops and restarts them).
+    virtual void runAlert(const std::string& title, const std::string& message,
+                          const std::string& button) = 0;
+    // Modal open panel; the chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> runOpenPanel() = 0;
+
+    // A repeating timer on the main thread. It stops while a modal alert or panel is up.
+    virtual std::unique_ptr<Timer> scheduleRepeatingTimer(double seconds,
+                                                          std::function<void(Timer&)> callback) = 0;
+
+    // The application's menu bar; holds an "Actions" menu with items "Action 1".."Action 4".
+    virtual Menu& mainMenu() = 0;
+    // Called with the chosen item when an "Actions" item is chosen.
+    virtual void onMenuAction(std::function<void(MenuItem*)> action) = 0;
+
+    // The game window (1024 x 768 content, titled, not resizable). Created on first call;
+    // null when no OpenGL context can be made.
+    virtual GameWindow* createGameWindow(int width, int height) = 0;
+    virtual GameWindow* gameWindow() = 0;
+    virtual SelectionWindow& selectionWindow() = 0;
+
+    // Current time, and a date formatted with a pattern such as "MMM dd, yyyy HH:mm".
+    virtual plist::Date now() const = 0;
+    virtual std::string formatDate(plist::Date date, const std::string& pattern) const = 0;
+};
+
+}  // namespace platform
+
+namespace platform {
+// The toolkit of this run, for the asset loaders (plain functions that have no controller to
+// ask). Set by the application at start and by tests.
+Toolkit* sharedToolkit();
+void setSharedToolkit(Toolkit* toolkit);
+}  // namespace platform
