@@ -61,6 +61,8 @@ public:
     void processEvent(GameEvent* event);
     void performActionGetRemainingPieceCount(GameVariable* variable);
     void checkUserEvents(platform::Timer* timer);
+    // The game window's input listener: an event joined the queue, so the poll runs.
+    void inputArrived();
     void processUserEvent(UserEvent* userEvent);
     uint32_t getRegionColorCountForPiece(BoardPiece* piece, int32_t* flags);
     void selectRegionColorPieces(BoardPiece* piece, int32_t* flags);
@@ -108,6 +110,9 @@ public:
     Sprite* spriteList[20] = {};
     int32_t currHighlight = 0;
     std::optional<plist::Value> scoresOnScreen;  // the list the scores timer redraws
+
+    // Set by the launch sequence when no OpenGL context could be made (the run ends, status 1).
+    bool launchFailed = false;
 
     // Set while processEvents drains the queue, so that a drain is never entered twice.
     bool drainingEvents = false;

@@ -12,6 +12,7 @@ void TarnelAppDelegate::processEvent(GameEvent*) {}
 void TarnelAppDelegate::performActionGetRemainingPieceCount(GameVariable*) {}
 void TarnelAppDelegate::checkUserEvents(platform::Timer*) {}
 void TarnelAppDelegate::processUserEvent(UserEvent*) {}
+void TarnelAppDelegate::inputArrived() {}
 uint32_t TarnelAppDelegate::getRegionColorCountForPiece(BoardPiece*, int32_t*) { return 0; }
 void TarnelAppDelegate::selectRegionColorPieces(BoardPiece*, int32_t*) {}
 void TarnelAppDelegate::deSelectRegionColorPieces(BoardPiece*, int32_t*) {}
