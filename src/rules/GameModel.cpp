@@ -12,7 +12,9 @@ void releaseList(T*& head) {
 }
 }  // namespace
 
-void GameInfo::clearEventQueue() { releaseList(eventQueue); }
+void GameInfo::clearEventQueue() {
+    releaseList(eventQueue);
+}
 
 GameInfo::~GameInfo() {
     clearEventQueue();
