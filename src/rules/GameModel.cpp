@@ -12,9 +12,7 @@ void releaseList(T*& head) {
 }
 }  // namespace
 
-void GameInfo::clearEventQueue() {
-    releaseList(eventQueue);
-}
+void GameInfo::clearEventQueue() { releaseList(eventQueue); }
 
 GameInfo::~GameInfo() {
     clearEventQueue();
