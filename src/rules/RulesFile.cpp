@@ -125,9 +125,11 @@ void TarnelAppDelegate::createTestRulesDict() {
         allGameRules.reset();
         plist::ReadResult read = plist::readFile(path);
         std::string why;
-        if (!read.ok)
+        if (!read.ok) {
             why = read.error.empty() ? std::string("it is not a property list") : read.error;
-        else if (!read.value.isDictionary())
+            // The reader names the file itself; it is named once, below.
+            if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
+        } else if (!read.value.isDictionary())
             why = std::string("its top level is ") + read.value.typeName() + ", not a dictionary";
         if (why.empty()) {
             allGameRules = std::move(read.value);
