@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <cstdio>
 #include <string>
 
 #include "PresentationTestWindow.h"
@@ -23,7 +24,9 @@ bool isBlue(RGB p) {
 }
 
 std::string str(RGB p) {
-    return "(" + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + ")";
+    char text[32];
+    snprintf(text, sizeof text, "(%d,%d,%d)", p.r, p.g, p.b);
+    return text;
 }
 
 // A blue picture whose top-left tenth (in each direction) is red.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ bool isReddish(RGB p) {
 }
 
 std::string str(RGB p) {
-    return "(" + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + ")";
+    char text[32];
+    snprintf(text, sizeof text, "(%d,%d,%d)", p.r, p.g, p.b);
+    return text;
 }
 
 class BoardDrawing : public ::testing::Test {
