@@ -561,10 +561,17 @@ class QtGameWindow : public GameWindow {
         container->setFixedSize(width, height);
         container->setFocusPolicy(Qt::StrongFocus);
         d.main->setCentralWidget(container);
+        // The container sized the window to itself; give it the game's size again.
+        gl->resize(width, height);
         gl->create();
         auto* context = new QOpenGLContext;
         context->setFormat(format);
         if (context->create() && context->makeCurrent(gl)) {
+            // The first current surface sets the default viewport; make sure it is the view's
+            // whole fixed size, whatever the window measured at that moment.
+            const qreal ratio = gl->devicePixelRatio();
+            context->functions()->glViewport(0, 0, static_cast<int>(width * ratio),
+                                             static_cast<int>(height * ratio));
             view = std::make_unique<QtGLView>(d, gl);
             view->context = context;
         } else {
