@@ -5,12 +5,27 @@
 #include <QKeyEvent>
 #include <cstdio>
 
+#include "ui_SelectionWindow.h"
+
 namespace platform {
 
-MyWindow::MyWindow(QWidget* parent) : QWidget(parent) {
-    ui.setupUi(this);
+MyWindow::MyWindow(QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::SelectionWindow>()) {
+    ui_->setupUi(this);
     // The controls do not take the keyboard, so keys come to the window itself.
     setFocusPolicy(Qt::StrongFocus);
+}
+
+MyWindow::~MyWindow() = default;
+
+QComboBox* MyWindow::gameList() const {
+    return ui_->gameList;
+}
+QPlainTextEdit* MyWindow::descriptionView() const {
+    return ui_->descriptionView;
+}
+QPushButton* MyWindow::startButton() const {
+    return ui_->startButton;
 }
 
 void MyWindow::keyPressEvent(QKeyEvent* event) {

@@ -4,16 +4,26 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
-#include "ui_SelectionWindow.h"
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+namespace Ui {
+class SelectionWindow;
+}
 
 namespace platform {
 
 class MyWindow : public QWidget {
   public:
     explicit MyWindow(QWidget* parent = nullptr);
+    ~MyWindow() override;
 
-    Ui::SelectionWindow ui;
+    QComboBox* gameList() const;
+    QPlainTextEdit* descriptionView() const;
+    QPushButton* startButton() const;
+
     // Called when the player closes the window (not when the game closes it to start).
     std::function<void()> onClosedByPlayer;
     bool closingToStart = false;
@@ -22,6 +32,9 @@ class MyWindow : public QWidget {
     // A key that no control takes only says so; the window does nothing else with it.
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+  private:
+    std::unique_ptr<Ui::SelectionWindow> ui_;
 };
 
 }  // namespace platform

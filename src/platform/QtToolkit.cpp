@@ -663,31 +663,31 @@ class GameMainWindow : public QMainWindow {
 class QtSelectionWindow : public SelectionWindow {
   public:
     explicit QtSelectionWindow(MyWindow* w) : w_(w) {
-        QObject::connect(w->ui.gameList, &QComboBox::activated, w, [this](int) {
+        QObject::connect(w->gameList(), &QComboBox::activated, w, [this](int) {
             if (select_) select_();
         });
-        QObject::connect(w->ui.startButton, &QPushButton::clicked, w, [this] {
+        QObject::connect(w->startButton(), &QPushButton::clicked, w, [this] {
             if (start_) start_();
         });
     }
-    void removeAllItems() override { w_->ui.gameList->clear(); }
+    void removeAllItems() override { w_->gameList()->clear(); }
     void addItem(const std::string& t) override {
-        w_->ui.gameList->addItem(QString::fromStdString(t));
+        w_->gameList()->addItem(QString::fromStdString(t));
     }
     std::vector<std::string> itemTitles() const override {
         std::vector<std::string> out;
-        for (int i = 0; i < w_->ui.gameList->count(); ++i)
-            out.push_back(w_->ui.gameList->itemText(i).toStdString());
+        for (int i = 0; i < w_->gameList()->count(); ++i)
+            out.push_back(w_->gameList()->itemText(i).toStdString());
         return out;
     }
     std::string titleOfSelectedItem() const override {
-        return w_->ui.gameList->currentText().toStdString();
+        return w_->gameList()->currentText().toStdString();
     }
     void setDescription(const std::string& t) override {
-        w_->ui.descriptionView->setPlainText(QString::fromStdString(t));
+        w_->descriptionView()->setPlainText(QString::fromStdString(t));
     }
     std::string description() const override {
-        return w_->ui.descriptionView->toPlainText().toStdString();
+        return w_->descriptionView()->toPlainText().toStdString();
     }
     void close() override {
         w_->closingToStart = true;
@@ -765,12 +765,12 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
 
     QMenu* appMenu = bar->addMenu(QStringLiteral("Tarnel"));
     d.quitAction = appMenu->addAction(QStringLiteral("Quit"));
-    d.quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     d.quitAction->setMenuRole(QAction::QuitRole);
     QObject::connect(d.quitAction, &QAction::triggered, d.main, [&d] { d.requestQuit(); });
     auto appItem = std::make_unique<QtMenuItem>(appMenu->menuAction(), "Tarnel");
     appItem->sub = std::make_unique<QtMenu>();
     appItem->sub->items.push_back(std::make_unique<QtMenuItem>(d.quitAction, "Quit"));
+    appItem->sub->items.back()->setKeyEquivalent("q", kModifierCommand);  // Ctrl+Q
     d.items.emplace_back(d.quitAction, appItem->sub->items.back().get());
     d.items.emplace_back(appMenu->menuAction(), appItem.get());
     d.menu->items.push_back(std::move(appItem));
