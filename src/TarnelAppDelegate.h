@@ -81,6 +81,8 @@ public:
     void loadBGTexture();
     void displayScores(const plist::Value& scores, int32_t highlight);
     void scoresTimerFired(platform::Timer* timer);
+    // The game window was exposed: what it showed may be gone, so draw it again.
+    void windowExposed();
 
     // --- state (public so that tests and the subsystems' files can reach it) ---
     platform::Toolkit& toolkit;

@@ -8,7 +8,9 @@
 
 namespace platform {
 
-Menu* HeadlessMenuItem::submenu() { return submenu_.get(); }
+Menu* HeadlessMenuItem::submenu() {
+    return submenu_.get();
+}
 
 HeadlessMenu& HeadlessMenuItem::makeSubmenu() {
     if (!submenu_) submenu_ = std::make_unique<HeadlessMenu>();
@@ -66,26 +68,26 @@ struct HeadlessToolkit::TimerRecord {
 
 namespace {
 class HeadlessTimer : public Timer {
-public:
+  public:
     explicit HeadlessTimer(std::shared_ptr<HeadlessToolkit::TimerRecord> r) : r_(std::move(r)) {}
     ~HeadlessTimer() override { r_->valid = false; }
     void invalidate() override { r_->valid = false; }
     bool isValid() const override { return r_->valid; }
     double interval() const override { return r_->interval; }
 
-private:
+  private:
     std::shared_ptr<HeadlessToolkit::TimerRecord> r_;
 };
 
 // A timer handle the toolkit uses to call a callback; it does not own the record.
 class TimerView : public Timer {
-public:
+  public:
     explicit TimerView(HeadlessToolkit::TimerRecord& r) : r_(r) {}
     void invalidate() override { r_.valid = false; }
     bool isValid() const override { return r_.valid; }
     double interval() const override { return r_.interval; }
 
-private:
+  private:
     HeadlessToolkit::TimerRecord& r_;
 };
 }  // namespace
