@@ -14,6 +14,7 @@
 #include "3DSpriteLib/3DSpriteLib.h"
 #include "GLTestContext.h"
 #include "assets/DXFtoSprite.h"
+#include "platform/HeadlessToolkit.h"
 
 namespace {
 
@@ -115,16 +116,22 @@ Scene* scene() {
         if (!std::getenv("DISPLAY")) return sc;
         sc->gl = std::make_unique<testsupport::GLTestContext>();
         if (!sc->gl->ok()) return sc;
+        // The game's own model when the reader gives one, else a stand-in of 32 quads.
+        static platform::HeadlessToolkit toolkit;  // finds the compiled-in resources
+        platform::setSharedToolkit(&toolkit);
+        Sprite* model = readDXFResourceFileintoSprite("Zorede");
+        platform::setSharedToolkit(nullptr);
+        sc->fromResource = model && model->vertexCount > 0;
+        if (model && !sc->fromResource) deleteSprite(model, 1);
+        if (!sc->fromResource) model = revolvedModel(8, 4);
         srandom(1);
         for (int i = 0; i < 20; ++i) {
-            // The game's own model when the reader gives one, else a stand-in of 32 quads.
-            Sprite* s = readDXFResourceFileintoSprite("Zorede");
-            if (s && s->vertexCount > 0) {
-                sc->fromResource = true;
-            } else {
-                if (s) deleteSprite(s, 1);
-                s = revolvedModel(8, 4);
-            }
+            Sprite* s =
+                i == 0 ? model
+                       : newSprite(std::vector<Vector3>(model->baseVertices,
+                                                        model->baseVertices + model->vertexCount),
+                                   std::vector<Vector3>(model->normals,
+                                                        model->normals + model->vertexCount));
             sc->quads = s->vertexCount / 4;
             calcBoundingBox(s, 1);
             scaleSprite(s, 25, 25, 25);
