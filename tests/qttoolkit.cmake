@@ -5,3 +5,7 @@ foreach(t QtToolkit_test QtToolkit_gltest)
     target_link_libraries(${t} PRIVATE Qt6::Test)
   endif()
 endforeach()
+# The launch tests start the game itself.
+if(TARGET QtToolkit_gltest)
+  add_dependencies(QtToolkit_gltest tarnel)
+endif()

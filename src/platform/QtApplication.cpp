@@ -5,11 +5,22 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 
 #include "TarnelAppDelegate.h"
 #include "platform/QtToolkit.h"
 
 int platform::runApplication(int argc, char** argv) {
+    // Without any display Qt would abort before a line of ours ran; say why and stop.
+    const char* platformName = std::getenv("QT_QPA_PLATFORM");
+    if ((!platformName || !*platformName) && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "tarnel: there is no display to show the game on (DISPLAY is not set).\n");
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     // The selection window closes when a game starts; that is no reason to stop. Quitting is
@@ -29,6 +40,8 @@ int platform::runApplication(int argc, char** argv) {
             selection->move(r.topLeft());
         }
         selection->show();
+        selection->raise();
+        selection->activateWindow();  // the key window at launch
 
         TarnelAppDelegate controller(toolkit);
         // Launching completes once the loop runs, as a desktop application's does.

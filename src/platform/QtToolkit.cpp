@@ -551,6 +551,13 @@ QSurfaceFormat gameSurfaceFormat() {
     return f;
 }
 
+// GLUT's bitmap font talks GLX to the X server. A context that Qt made some other way (EGL,
+// on a server without GLX) would let the game start only for GLUT to end the process.
+bool usableContext(QOpenGLContext& context) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+    return context.nativeInterface<QNativeInterface::QGLXContext>() != nullptr;
+}
+
 class QtGameWindow : public GameWindow {
   public:
     QtGameWindow(QtToolkit::Impl& d, int width, int height) : d_(d) {
@@ -566,7 +573,7 @@ class QtGameWindow : public GameWindow {
         gl->create();
         auto* context = new QOpenGLContext;
         context->setFormat(format);
-        if (context->create() && context->makeCurrent(gl)) {
+        if (context->create() && usableContext(*context) && context->makeCurrent(gl)) {
             // The first current surface sets the default viewport; make sure it is the view's
             // whole fixed size, whatever the window measured at that moment.
             const qreal ratio = gl->devicePixelRatio();
@@ -766,6 +773,8 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
     QMenu* appMenu = bar->addMenu(QStringLiteral("Tarnel"));
     d.quitAction = appMenu->addAction(QStringLiteral("Quit"));
     d.quitAction->setMenuRole(QAction::QuitRole);
+    // From either window, also where no window manager marks one active.
+    d.quitAction->setShortcutContext(Qt::ApplicationShortcut);
     QObject::connect(d.quitAction, &QAction::triggered, d.main, [&d] { d.requestQuit(); });
     auto appItem = std::make_unique<QtMenuItem>(appMenu->menuAction(), "Tarnel");
     appItem->sub = std::make_unique<QtMenu>();
