@@ -16,8 +16,8 @@ struct IdleFrames : EngineFixture {
     IdleFrames() {
         game.gameInfo = makeZorede();
         window().setInputListener([this] { game.inputArrived(); });
-        game.eventTimer = toolkit.scheduleRepeatingTimer(
-            0.033, [this](platform::Timer& t) { game.processEvents(&t); });
+        game.playTimersStarted = true;  // as the first start leaves it
+        game.wakeEventTimer();
         quietly([&] { game.setupGame(); });
         game.gamePaused = 0;
     }
@@ -60,10 +60,42 @@ TEST_F(IdleFrames, AnIdleBoardIsDrawnOnceAndThenNotAgain) {
     EXPECT_EQ(rotValue, rot) << "the spin advances with frames drawn only";
 }
 
+TEST_F(IdleFrames, TheEventTimerRestsOnAnIdleBoardAndWakesForWhatNeedsIt) {
+    EXPECT_EQ(framesOverTicks(1), 1u);
+    EXPECT_EQ(toolkit.liveTimerCount(0.033), 0) << "nothing to do: no timer wakes the game";
+    setBoard(game, {"AABBCCDD", "BBCCDDAA", "CCDDAABB", "DDAABBCC", "AABBCCDD", "BBCCDDAA",
+                    "CCDDAABB", "DDAABBCC"});
+
+    clickCell(0, 0);  // a spinning selection
+    EXPECT_EQ(toolkit.liveTimerCount(0.033), 1);
+    EXPECT_EQ(framesOverTicks(3), 3u);
+    EXPECT_EQ(toolkit.liveTimerCount(0.033), 1) << "it spins on";
+
+    window().postKey(' ', platform::kKeyCodeSpace);  // a removal queues its event
+    poll();
+    ASSERT_NE(game.gameInfo->eventQueue, nullptr);
+    EXPECT_GE(framesOverTicks(1), 1u);
+    EXPECT_EQ(game.gameInfo->eventQueue, nullptr);
+    EXPECT_EQ(toolkit.liveTimerCount(0.033), 0);
+
+    window().postKey('\x1b', platform::kKeyCodeEscape);  // a new board to announce
+    poll();
+    EXPECT_EQ(toolkit.liveTimerCount(0.033), 1);
+    framesOverTicks(1);
+    EXPECT_EQ(game.gameStarted, 0);
+    EXPECT_EQ(toolkit.liveTimerCount(0.033), 0);
+
+    game.gamePaused = 1;  // the best-score screen: the timer does not draw, so it rests
+    game.windowExposed();
+    framesOverTicks(1);
+    EXPECT_EQ(toolkit.liveTimerCount(0.033), 0);
+}
+
 TEST_F(IdleFrames, TheAnnouncedStartDrawsWhatItsActionsChange) {
     // Zorede's start event adds 0 to the score and lets pieces fall, each of which draws;
     // after it the board is idle.
     game.gameStarted = 1;
+    game.wakeEventTimer();
     EXPECT_GE(framesOverTicks(1), 1u);
     EXPECT_EQ(game.gameStarted, 0);
     EXPECT_EQ(framesOverTicks(10), 0u);

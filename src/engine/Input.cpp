@@ -59,6 +59,7 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
                         drawBoard();
                         gameStarted = 1;
                         gamePaused = 0;
+                        wakeEventTimer();
                     }
                     break;
                 }
@@ -123,7 +124,7 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
                 }
             }
             if (removed) {
-                frameDirty = true;
+                markFrameDirty();
                 queueEventOfType(EventSelectionRemoved);
             }
             break;

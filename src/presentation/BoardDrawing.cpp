@@ -87,6 +87,11 @@ bool TarnelAppDelegate::boardFrameIsAnimated() const {
     return false;
 }
 
+void TarnelAppDelegate::markFrameDirty() {
+    frameDirty = true;
+    wakeEventTimer();
+}
+
 void TarnelAppDelegate::drawBoard() {
     // Whatever this frame shows is the game as it is now (or, with no context, nothing can
     // be shown at all): the frame is up to date either way.
