@@ -83,6 +83,9 @@ public:
     void scoresTimerFired(platform::Timer* timer);
     // The game window was exposed: what it showed may be gone, so draw it again.
     void windowExposed();
+    // True while a selected 3D piece is on the board: it spins and turns after the pointer,
+    // so each frame differs from the last.
+    bool boardFrameIsAnimated() const;
 
     // --- state (public so that tests and the subsystems' files can reach it) ---
     platform::Toolkit& toolkit;
@@ -122,4 +125,9 @@ public:
 
     // Set while processEvents drains the queue, so that a drain is never entered twice.
     bool drainingEvents = false;
+
+    // The board frame on screen no longer shows the game: set by whatever changes what a frame
+    // shows (a new board, a selection, a removal, a collapse, the score, an expose), cleared by
+    // drawBoard. The event timer draws only while it is set or the frame is animated.
+    bool frameDirty = true;
 };

@@ -18,7 +18,8 @@ void TarnelAppDelegate::processEvents(platform::Timer*) {
         delete head;
     }
     drainingEvents = false;
-    if (!gamePaused) drawBoard();
+    // A frame identical to the one on screen is not drawn again.
+    if (!gamePaused && (frameDirty || boardFrameIsAnimated())) drawBoard();
 }
 
 void TarnelAppDelegate::checkForEvents() {
@@ -68,10 +69,14 @@ void TarnelAppDelegate::processEvent(GameEvent* event) {
                 drawBoard();
                 // The rule set's text is shown as it is, never used as a format.
                 toolkit.runAlert(" ", action->message.value_or(std::string()), "OK");
+                // The alert lay over the window.
+                frameDirty = true;
                 break;
             case ActionAddVariableToScore:
-                if (const GameVariable* v = getVariable(static_cast<int32_t>(action->variableID)))
+                if (const GameVariable* v = getVariable(static_cast<int32_t>(action->variableID))) {
                     gameInfo->score += v->value * gameInfo->scoreMultiplier;
+                    frameDirty = true;
+                }
                 break;
             case ActionGetRemainingPieceCount:
                 if (GameVariable* v = getVariable(static_cast<int32_t>(action->variableID)))

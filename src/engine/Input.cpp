@@ -122,7 +122,10 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
                     }
                 }
             }
-            if (removed) queueEventOfType(EventSelectionRemoved);
+            if (removed) {
+                frameDirty = true;
+                queueEventOfType(EventSelectionRemoved);
+            }
             break;
         }
         default:
