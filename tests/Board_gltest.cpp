@@ -66,8 +66,8 @@ class BoardDrawing : public ::testing::Test {
         rig.controller.gameInfo = std::move(game);
     }
     BoardPiece& piece(int x, int y) {
-        auto& spec = rig.controller.gameInfo->boardSpec;
-        return spec.pieces[x * spec.boardHeight + y];
+        auto& cells = rig.controller.gameInfo->boardSpec;
+        return cells.pieces[x * cells.boardHeight + y];
     }
     RGB px(float x, float y) { return rig.gl.pixel(static_cast<int>(x), static_cast<int>(y)); }
     bool anyNear(float x, float y, RGB colour, int radius = 1, int tolerance = 6) {
@@ -305,8 +305,8 @@ class ModelPieces : public BoardDrawing {
   protected:
     // Colours by column, so that neighbours differ.
     void tint() {
-        auto& spec = rig.controller.gameInfo->boardSpec;
-        for (BoardPiece& p : spec.pieces) {
+        auto& cells = rig.controller.gameInfo->boardSpec;
+        for (BoardPiece& p : cells.pieces) {
             p.red = p.x % 3 == 0, p.green = p.x % 3 == 1, p.blue = p.x % 3 == 2;
         }
     }

@@ -5,7 +5,22 @@
 #include "TarnelAppDelegate.h"
 #include "engine/Engine.h"
 
-void TarnelAppDelegate::processEvents(platform::Timer*) {
+namespace {
+constexpr double kEventInterval = 0.033;
+}
+
+bool TarnelAppDelegate::eventTimerHasWork() const {
+    if (gameStarted || (gameInfo && gameInfo->eventQueue)) return true;
+    return !gamePaused && (frameDirty || boardFrameIsAnimated());
+}
+
+void TarnelAppDelegate::wakeEventTimer() {
+    if (!playTimersStarted || (eventTimer && eventTimer->isValid())) return;
+    eventTimer = toolkit.scheduleRepeatingTimer(
+        kEventInterval, [this](platform::Timer& timer) { processEvents(&timer); });
+}
+
+void TarnelAppDelegate::processEvents(platform::Timer* timer) {
     // An action may bring up a modal alert; a drain is never entered again from inside it.
     if (drainingEvents || !gameInfo) return;
     drainingEvents = true;
@@ -18,7 +33,11 @@ void TarnelAppDelegate::processEvents(platform::Timer*) {
         delete head;
     }
     drainingEvents = false;
-    if (!gamePaused) drawBoard();
+    // A frame identical to the one on screen is not drawn again.
+    if (!gamePaused && (frameDirty || boardFrameIsAnimated())) drawBoard();
+    // Nothing left to do: the timer rests (waking 30 times a second costs more than all the
+    // game's idle work) until a change wakes it again.
+    if (timer && !eventTimerHasWork()) eventTimer.reset();
 }
 
 void TarnelAppDelegate::checkForEvents() {
@@ -68,10 +87,14 @@ void TarnelAppDelegate::processEvent(GameEvent* event) {
                 drawBoard();
                 // The rule set's text is shown as it is, never used as a format.
                 toolkit.runAlert(" ", action->message.value_or(std::string()), "OK");
+                // The alert lay over the window.
+                markFrameDirty();
                 break;
             case ActionAddVariableToScore:
-                if (const GameVariable* v = getVariable(static_cast<int32_t>(action->variableID)))
+                if (const GameVariable* v = getVariable(static_cast<int32_t>(action->variableID))) {
                     gameInfo->score += v->value * gameInfo->scoreMultiplier;
+                    markFrameDirty();
+                }
                 break;
             case ActionGetRemainingPieceCount:
                 if (GameVariable* v = getVariable(static_cast<int32_t>(action->variableID)))
