@@ -398,9 +398,11 @@ TEST_F(ModelPieces, SelectedModelsSpinUnselectedStayStill) {
     rig.window.mouseX = 900, rig.window.mouseY = 100;
     rig.controller.drawBoard();
     EXPECT_NE(cell(sx, sy, 90), selectedB);
-    // Its selection frame is there as well (lit with the normal the model's last face left).
+    // Its selection frame is there as well, lit with the normal the model's last face left:
+    // the model ends with its front table, so the frame takes the front light too (ambient
+    // alone gives a red of about 57, with the front light about 96).
     const RGB frame = px(sx - 1.5f, sy + 45);
-    EXPECT_TRUE(frame.r > 40 && frame.r < 130 && frame.g < 30 && frame.b < 30) << str(frame);
+    EXPECT_TRUE(frame.r > 80 && frame.r < 130 && frame.g < 30 && frame.b < 30) << str(frame);
 }
 
 // Models that cannot serve as pieces: missing, or with no width to scale by.

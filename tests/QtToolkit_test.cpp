@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -245,6 +246,36 @@ TEST(QtToolkitAlert, GameTimersStandStillWhileAnAlertIsUp) {
     EXPECT_GT(fast, fastAfter) << "timers run again after the alert";
     EXPECT_GT(bornDuringAlert, 0);
     EXPECT_FALSE(dropped->isValid());
+}
+
+TEST(QtToolkitAlert, OpenPanelRunsUnderTheSameGuard) {
+    QtToolkit tk;
+    int fired = 0;
+    auto t = tk.scheduleRepeatingTimer(0.001, [&](platform::Timer&) { ++fired; });
+    const std::string chosen = QCoreApplication::applicationFilePath().toStdString();
+    int firedAtOpen = -1, firedAtClose = -2;
+    // Chooses the file (the panel lists its folder in the background, so give it a moment),
+    // or cancels; done() closes the panel whatever it thinks of the choice, so nothing hangs.
+    auto answer = [&](bool accept) {
+        auto panel = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+        QTimer::singleShot(20, [&, accept] {
+            firedAtOpen = fired;
+            if (accept && panel()) panel()->selectFile(QString::fromStdString(chosen));
+        });
+        QTimer::singleShot(300, [&, accept] {
+            QFileDialog* dialog = panel();
+            ASSERT_NE(dialog, nullptr) << "no open panel is up";
+            firedAtClose = fired;
+            EXPECT_EQ(tk.modalDepth(), 1);
+            static_cast<QDialog*>(dialog)->done(accept ? QDialog::Accepted : QDialog::Rejected);
+        });
+    };
+    answer(true);
+    EXPECT_EQ(tk.runOpenPanel(), chosen);
+    EXPECT_EQ(firedAtOpen, firedAtClose) << "the timer stood still while the panel was up";
+    answer(false);
+    EXPECT_EQ(tk.runOpenPanel(), std::nullopt);
+    EXPECT_EQ(tk.modalDepth(), 0);
 }
 
 TEST(QtToolkitTimer, InvalidatedTimersNeverFireAgain) {

@@ -94,7 +94,7 @@ class TimerView : public Timer {
 
 HeadlessToolkit::HeadlessToolkit(std::string folder) : folder_(std::move(folder)) {
     HeadlessMenuItem& app = menu.add("Tarnel");
-    app.makeSubmenu().add("Quit Tarnel");
+    app.makeSubmenu().add("Quit").setKeyEquivalent("q", kModifierCommand);
     HeadlessMenuItem& actions = menu.add("Actions");
     HeadlessMenu& sub = actions.makeSubmenu();
     for (int i = 1; i <= 4; ++i) sub.add("Action " + std::to_string(i));
