@@ -111,6 +111,10 @@ public:
     int32_t currHighlight = 0;
     std::optional<plist::Value> scoresOnScreen;  // the list the scores timer redraws
 
+    // Background picture: its size in texels, over which its rectangle texture is addressed.
+    float bgTextureWidth = 1920.0f;
+    float bgTextureHeight = 1200.0f;
+
     // Set by the launch sequence when no OpenGL context could be made (the run ends, status 1).
     bool launchFailed = false;
 

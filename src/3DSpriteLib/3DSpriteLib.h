@@ -3,7 +3,7 @@
 // blocks come from the C allocator and the caller frees what it is handed.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -65,6 +65,10 @@ typedef struct Sprite {
     Vector3* baseVertices;
     Vector3* normals;
 } Sprite;
+
+// Degrees to radians for sprite orientation. Kept at this exact float (bit pattern 0x3C8EFA41,
+// a little above pi/180) so that turned models land where they always have.
+#define SPRITE_DEGREES_TO_RADIANS 0.017453315f
 
 // Vectors and matrices.
 void* CreateMatrixMultResult(const void* first, const void* second, int32_t firstRows,

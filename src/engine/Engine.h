@@ -1,0 +1,28 @@
+// Helpers the engine's files share. The controller's engine methods are declared in
+// TarnelAppDelegate.h; this header holds only what they need among themselves.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/GameModel.h"
+
+class TarnelAppDelegate;
+
+namespace engine {
+
+// True when the game has a board of boardWidth x boardHeight cells, at least one.
+inline bool hasCells(const GameInfo* game) {
+    return game && !game->boardSpec.pieces.empty() &&
+           game->boardSpec.pieces.size() ==
+               static_cast<size_t>(game->boardSpec.boardWidth) * game->boardSpec.boardHeight;
+}
+
+// Queues a copy of the rule set's event of that type (its actions shared, `next` cleared).
+// False when the rule set does not react to the type: then nothing is queued.
+bool queueSupportedEvent(TarnelAppDelegate& game, uint32_t eventType);
+
+// The orthographic projection the game restarts with (near 600, far -600), left as the
+// current matrix. Needs a current OpenGL context.
+void loadRestartProjection(float width, float height);
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+// The event queue and the action dispatch: the event timer drains the queue, running each
+// event's actions in list order; events the actions queue run in the same drain.
+#include <cstdio>
+
+#include "TarnelAppDelegate.h"
+#include "engine/Engine.h"
+
+namespace engine {
+
+bool queueSupportedEvent(TarnelAppDelegate& game, uint32_t eventType) {
+    const GameEvent* supported = game.isEventSupported(static_cast<int32_t>(eventType));
+    if (!supported) return false;
+    auto* copy = new GameEvent(*supported);
+    copy->next = nullptr;
+    game.addEventToQueue(copy);
+    return true;
+}
+
+}  // namespace engine
+
+void TarnelAppDelegate::processEvents(platform::Timer*) {
+    // An action may bring up a modal alert; a drain is never entered again from inside it.
+    if (drainingEvents || !gameInfo) return;
+    drainingEvents = true;
+    checkForEvents();
+    while (GameEvent* head = gameInfo->eventQueue) {
+        printf("processing event %d\n", static_cast<int32_t>(head->eventID));
+        processEvent(head);
+        // Read after the actions ran: they may have queued more behind this one.
+        gameInfo->eventQueue = head->next;
+        delete head;
+    }
+    drainingEvents = false;
+    if (!gamePaused) drawBoard();
+}
+
+void TarnelAppDelegate::checkForEvents() {
+    if (!gameStarted) return;
+    if (const GameEvent* started = isEventSupported(EventGameStarted)) {
+        // A start begins a fresh queue: whatever was still waiting belongs to the old board.
+        auto* copy = new GameEvent(*started);
+        copy->next = nullptr;
+        gameInfo->clearEventQueue();
+        gameInfo->eventQueue = copy;
+    }
+    gameStarted = 0;
+}
+
+void TarnelAppDelegate::processEvent(GameEvent* event) {
+    for (GameAction* action = event->actions; action; action = action->next) {
+        printf("action %d\n", static_cast<int32_t>(action->actionID));
+        // Amounts are widened with their sign; score arithmetic wraps modulo 2^64.
+        const uint64_t amount = static_cast<uint64_t>(static_cast<int64_t>(action->amount));
+        switch (action->actionType) {
+            case ActionAddToScore:
+                gameInfo->score += amount * gameInfo->scoreMultiplier;
+                drawBoard();
+                break;
+            case ActionAddToMultiplier:
+                gameInfo->scoreMultiplier += amount;
+                break;
+            case ActionCollapseInDirection:
+                performActionCollapseInDirection(action->direction);
+                drawBoard();
+                break;
+            case ActionCollapseEmptyRows:
+                performActionCollapseEmptyRows(action->direction);
+                drawBoard();
+                break;
+            case ActionCollapseFullRows:
+                performActionCollapseFullRows(action->direction);
+                drawBoard();
+                break;
+            case ActionCheckForGameCompletion:
+                performActionCheckForGameCompletion();
+                break;
+            case ActionCheckBestScores:
+                performActionCheckBestScores(action);
+                break;
+            case ActionShowMessage:
+                drawBoard();
+                // The rule set's text is shown as it is, never used as a format.
+                toolkit.runAlert(" ", action->message.value_or(std::string()), "OK");
+                break;
+            case ActionAddVariableToScore:
+                if (const GameVariable* v = getVariable(static_cast<int32_t>(action->variableID)))
+                    gameInfo->score += v->value * gameInfo->scoreMultiplier;
+                break;
+            case ActionGetRemainingPieceCount:
+                if (GameVariable* v = getVariable(static_cast<int32_t>(action->variableID)))
+                    performActionGetRemainingPieceCount(v);
+                break;
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+            case 9:
+            case 10:
+            case 11:
+            case 12:
+            case 13:
+            case 14:
+            case 15:
+            case 16:
+            case 17:
+            case 18:
+                // Reserved types: accepted, and nothing happens.
+                break;
+            default:
+                printf("unknown action specified.\n");
+                break;
+        }
+    }
+}
+
+void TarnelAppDelegate::performActionGetRemainingPieceCount(GameVariable* variable) {
+    const int32_t width = gameInfo->boardSpec.boardWidth;
+    const int32_t height = gameInfo->boardSpec.boardHeight;
+    uint64_t count = 0;
+    if (engine::hasCells(gameInfo.get())) {
+        for (int32_t x = 0; x < width; ++x)
+            for (int32_t y = 0; y < height; ++y)
+                if (getBoardPieceAtX(x, y)->pieceID != 0) ++count;
+    }
+    if (variable) variable->value = count;
+}

@@ -1,0 +1,113 @@
+#include "platform/Image.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QString>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Copies a QImage of a byte-per-sample format into the plain record, rows top first.
+void copyRows(const QImage& image, int samples, Image& out) {
+    out.width = image.width();
+    out.height = image.height();
+    out.bitsPerPixel = samples * 8;
+    out.bytesPerRow = out.width * samples;
+    out.pixels.resize(static_cast<size_t>(out.bytesPerRow) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(out.pixels.data() + static_cast<size_t>(y) * out.bytesPerRow,
+                    image.constScanLine(y), out.bytesPerRow);
+}
+
+bool isGreyFormat(const QImage& image) {
+    switch (image.format()) {
+        case QImage::Format_Grayscale8:
+        case QImage::Format_Grayscale16:
+        case QImage::Format_Mono:
+        case QImage::Format_MonoLSB:
+            return true;
+        case QImage::Format_Indexed8:
+            return image.allGray();
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool decodeImage(const uint8_t* bytes, size_t length, Image& out, bool keepGrey) {
+    out = Image();
+    if (!bytes || length == 0 || length > static_cast<size_t>(INT32_MAX)) return false;
+    QImage image;
+    if (!image.loadFromData(bytes, static_cast<int>(length)) || image.isNull()) return false;
+    const bool alpha = image.hasAlphaChannel();
+    if (keepGrey && isGreyFormat(image)) {
+        if (alpha) {
+            // Grey with alpha: two samples per pixel.
+            const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+            out.width = rgba.width();
+            out.height = rgba.height();
+            out.bitsPerPixel = 16;
+            out.bytesPerRow = out.width * 2;
+            out.pixels.resize(static_cast<size_t>(out.bytesPerRow) * out.height);
+            for (int y = 0; y < out.height; ++y) {
+                const uint8_t* src = rgba.constScanLine(y);
+                uint8_t* dst = out.pixels.data() + static_cast<size_t>(y) * out.bytesPerRow;
+                for (int x = 0; x < out.width; ++x)
+                    dst[2 * x] = src[4 * x], dst[2 * x + 1] = src[4 * x + 3];
+            }
+        } else {
+            copyRows(image.convertToFormat(QImage::Format_Grayscale8), 1, out);
+        }
+        out.hasAlpha = alpha;
+        return true;
+    }
+    if (alpha) {
+        copyRows(image.convertToFormat(QImage::Format_RGBA8888), 4, out);
+    } else {
+        copyRows(image.convertToFormat(QImage::Format_RGB888), 3, out);
+    }
+    out.hasAlpha = alpha;
+    return true;
+}
+
+bool mainScreenSize(float& width, float& height) {
+    width = height = 0;
+    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                          ? QGuiApplication::primaryScreen()
+                          : nullptr;
+    if (!screen) return false;
+    const QRect frame = screen->geometry();
+    width = static_cast<float>(frame.width());
+    height = static_cast<float>(frame.height());
+    return true;
+}
+
+bool drawText(uint8_t* rgba, int width, int height, int bytesPerRow, const char* text,
+              const std::string& fontName, float size, const uint8_t colour[4], bool wrap) {
+    if (!rgba || width <= 0 || height <= 0 || bytesPerRow < width * 4) return false;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    if (!text || !*text || !(size > 0)) return true;  // nothing to draw
+    // Drawn in place: the QImage only borrows the caller's buffer.
+    QImage target(rgba, width, height, bytesPerRow, QImage::Format_RGBA8888_Premultiplied);
+    // 72 dots per inch, so a point is a pixel.
+    target.setDotsPerMeterX(2835);
+    target.setDotsPerMeterY(2835);
+    QFont font(QString::fromStdString(fontName));
+    font.setPointSizeF(size);
+    QPainter painter(&target);
+    if (!painter.isActive()) return false;
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(QColor(colour[0], colour[1], colour[2], colour[3]));
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
+    painter.drawText(QRect(0, 0, width, height), flags, QString::fromUtf8(text));
+    return painter.end();
+}
+
+}  // namespace platform

@@ -1,0 +1,574 @@
+// Property-list files through libplist's C API: XML and binary in, XML out.
+#include <fcntl.h>
+#include <plist/plist.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "platform/Plist.h"
+
+namespace plist {
+namespace {
+
+// libplist counts dates from 2001-01-01 UTC; we count from 1970.
+constexpr double kSecondsFrom1970To2001 = 978307200.0;
+// Far deeper than any rules or scores file; keeps hostile input from exhausting the stack.
+constexpr int kMaxDepth = 256;
+// The rules and best-score files are a few kilobytes; refuse to slurp anything absurd.
+constexpr size_t kMaxFileBytes = 64u * 1024u * 1024u;
+// A binary list may reference one object many times; libplist copies it at every reference,
+// so a small file could unfold into an endless tree. Bound what it may unfold into.
+constexpr uint64_t kMaxUnfoldedBytes = 2 * static_cast<uint64_t>(kMaxFileBytes);
+constexpr uint64_t kMaxUnfoldedObjects = 8u * 1024u * 1024u;
+
+// Owns a libplist node tree.
+struct Node {
+    plist_t p = nullptr;
+    explicit Node(plist_t n = nullptr) : p(n) {}
+    ~Node() {
+        if (p) plist_free(p);
+    }
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+};
+
+std::string errnoText(int e) {
+    return std::strerror(e);
+}
+
+std::string tooDeep() {
+    return "nested more than " + std::to_string(kMaxDepth) + " levels deep";
+}
+
+bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
+    if (depth > kMaxDepth) {
+        error = tooDeep();
+        return false;
+    }
+    switch (plist_get_node_type(node)) {
+        case PLIST_DICT: {
+            Dictionary dict;
+            dict.reserve(plist_dict_get_size(node));
+            plist_dict_iter it = nullptr;
+            plist_dict_new_iter(node, &it);
+            if (!it) {
+                error = "out of memory";
+                return false;
+            }
+            bool ok = true;
+            for (;;) {
+                char* key = nullptr;
+                plist_t child = nullptr;
+                plist_dict_next_item(node, it, &key, &child);
+                if (!child) {
+                    std::free(key);
+                    break;
+                }
+                Value v;
+                ok = fromNode(child, v, depth + 1, error);
+                if (ok) dict.emplace_back(key ? key : "", std::move(v));
+                std::free(key);
+                if (!ok) break;
+            }
+            std::free(it);
+            if (!ok) return false;
+            out = Value::dictionary();
+            out.asDictionary() = std::move(dict);
+            return true;
+        }
+        case PLIST_ARRAY: {
+            Array arr;
+            arr.reserve(plist_array_get_size(node));
+            plist_array_iter it = nullptr;
+            plist_array_new_iter(node, &it);
+            if (!it) {
+                error = "out of memory";
+                return false;
+            }
+            bool ok = true;
+            for (;;) {
+                plist_t child = nullptr;
+                plist_array_next_item(node, it, &child);
+                if (!child) break;
+                Value v;
+                ok = fromNode(child, v, depth + 1, error);
+                if (!ok) break;
+                arr.push_back(std::move(v));
+            }
+            std::free(it);
+            if (!ok) return false;
+            out = Value::array();
+            out.asArray() = std::move(arr);
+            return true;
+        }
+        case PLIST_STRING: {
+            uint64_t len = 0;
+            const char* s = plist_get_string_ptr(node, &len);
+            out = Value::string(s ? std::string(s, len) : std::string());
+            return true;
+        }
+        case PLIST_UINT: {
+            // One unsigned 64-bit type in libplist; negative numbers come back as their cast.
+            uint64_t u = 0;
+            plist_get_uint_val(node, &u);
+            out = Value::integer(static_cast<int64_t>(u));
+            return true;
+        }
+        case PLIST_UID: {
+            uint64_t u = 0;
+            plist_get_uid_val(node, &u);
+            out = Value::integer(static_cast<int64_t>(u));
+            return true;
+        }
+        case PLIST_REAL: {
+            double d = 0;
+            plist_get_real_val(node, &d);
+            out = Value::real(d);
+            return true;
+        }
+        case PLIST_BOOLEAN: {
+            uint8_t b = 0;
+            plist_get_bool_val(node, &b);
+            out = Value::boolean(b != 0);
+            return true;
+        }
+        case PLIST_DATE: {
+            int32_t sec = 0, usec = 0;
+            plist_get_date_val(node, &sec, &usec);
+            out = Value::date(Date{static_cast<double>(sec) + kSecondsFrom1970To2001 +
+                                   static_cast<double>(usec) / 1e6});
+            return true;
+        }
+        case PLIST_DATA: {
+            uint64_t len = 0;
+            const char* p = plist_get_data_ptr(node, &len);
+            std::vector<uint8_t> bytes;
+            if (p && len) bytes.assign(p, p + len);
+            out = Value::data(std::move(bytes));
+            return true;
+        }
+        default:
+            error = "unexpected node type in property list";
+            return false;
+    }
+}
+
+plist_t toNode(const Value& v, int depth, std::string& error) {
+    if (depth > kMaxDepth) {
+        error = tooDeep();
+        return nullptr;
+    }
+    switch (v.type()) {
+        case Value::Type::Dictionary: {
+            Node dict(plist_new_dict());
+            for (const auto& [key, child] : v.asDictionary()) {
+                plist_t c = toNode(child, depth + 1, error);
+                if (!c) return nullptr;
+                plist_dict_set_item(dict.p, key.c_str(), c);
+            }
+            plist_t p = dict.p;
+            dict.p = nullptr;
+            return p;
+        }
+        case Value::Type::Array: {
+            Node arr(plist_new_array());
+            for (const Value& child : v.asArray()) {
+                plist_t c = toNode(child, depth + 1, error);
+                if (!c) return nullptr;
+                plist_array_append_item(arr.p, c);
+            }
+            plist_t p = arr.p;
+            arr.p = nullptr;
+            return p;
+        }
+        case Value::Type::String:
+            return plist_new_string(v.asString().c_str());
+        case Value::Type::Integer:
+            return plist_new_uint(static_cast<uint64_t>(v.asInteger()));
+        case Value::Type::Real:
+            return plist_new_real(v.asReal());
+        case Value::Type::Boolean:
+            return plist_new_bool(v.asBoolean() ? 1 : 0);
+        case Value::Type::Date: {
+            // libplist holds 32-bit seconds since 2001 plus microseconds.
+            const double since2001 = v.asDate().unixSeconds - kSecondsFrom1970To2001;
+            double whole = std::floor(since2001);
+            double usec = std::round((since2001 - whole) * 1e6);
+            if (usec >= 1e6) {
+                whole += 1;
+                usec = 0;
+            }
+            if (!std::isfinite(since2001) || whole < std::numeric_limits<int32_t>::min() ||
+                whole > std::numeric_limits<int32_t>::max()) {
+                error = "date out of the range a property list can hold (1932 to 2069)";
+                return nullptr;
+            }
+            // plist_new_date only: setting a date on an existing node corrupts it in 2.2.
+            return plist_new_date(static_cast<int32_t>(whole), static_cast<int32_t>(usec));
+        }
+        case Value::Type::Data: {
+            const auto& b = v.asData();
+            return plist_new_data(reinterpret_cast<const char*>(b.data()), b.size());
+        }
+    }
+    error = "unknown value type";
+    return nullptr;
+}
+
+bool serialise(const Value& value, std::string& xml, std::string& error) {
+    Node root(toNode(value, 0, error));
+    if (!root.p) return false;
+    char* text = nullptr;
+    uint32_t len = 0;
+    plist_to_xml(root.p, &text, &len);
+    if (!text) {
+        error = "could not serialise the property list";
+        return false;
+    }
+    xml.assign(text, len);
+    plist_to_xml_free(text);
+    return true;
+}
+
+// libplist's XML parser and its node tree recurse once per level, so a file nested a million
+// levels deep would overflow the stack before we see a node. Count the levels first. Tags
+// inside comments and CDATA are skipped; anything else that looks like an open container
+// counts, which can only make the estimate higher than the truth.
+bool xmlDepthWithinLimit(const char* p, size_t n) {
+    int depth = 0;
+    auto startsWith = [&](size_t i, const char* lit) {
+        const size_t len = std::strlen(lit);
+        return i + len <= n && std::memcmp(p + i, lit, len) == 0;
+    };
+    auto endsName = [&](size_t i) {
+        return i >= n || p[i] == '>' || p[i] == '/' || p[i] == ' ' || p[i] == '\t' ||
+               p[i] == '\n' || p[i] == '\r';
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] != '<') continue;
+        if (startsWith(i, "<!--")) {
+            const char* end = static_cast<const char*>(memmem(p + i, n - i, "-->", 3));
+            if (!end) return true;  // the parser rejects it
+            i = static_cast<size_t>(end - p) + 2;
+        } else if (startsWith(i, "<![CDATA[")) {
+            const char* end = static_cast<const char*>(memmem(p + i, n - i, "]]>", 3));
+            if (!end) return true;
+            i = static_cast<size_t>(end - p) + 2;
+        } else if ((startsWith(i, "<array") && endsName(i + 6)) ||
+                   (startsWith(i, "<dict") && endsName(i + 5))) {
+            const void* gt = std::memchr(p + i, '>', n - i);
+            const size_t close = gt ? static_cast<size_t>(static_cast<const char*>(gt) - p) : n;
+            if (close == n || p[close - 1] != '/') {
+                if (++depth > kMaxDepth) return false;
+            }
+        } else if ((startsWith(i, "</array") && endsName(i + 7)) ||
+                   (startsWith(i, "</dict") && endsName(i + 6))) {
+            if (depth > 0) --depth;
+        }
+    }
+    return true;
+}
+
+// The same guard for binary lists, where nesting goes through object references: walk the
+// object graph (without recursion) and measure how deep and how large libplist would unfold
+// it. Malformed tables are left for libplist to reject.
+class BinaryShape {
+  public:
+    BinaryShape(const uint8_t* p, size_t n) : p_(p), n_(n) {}
+
+    // Empty when the list may be handed to libplist, else the reason it may not.
+    std::string check() {
+        if (n_ < 8 + 32) return {};
+        const uint8_t* t = p_ + n_ - 32;
+        offSize_ = t[6];
+        refSize_ = t[7];
+        count_ = be(t + 8, 8);
+        const uint64_t top = be(t + 16, 8);
+        tableOff_ = be(t + 24, 8);
+        if (offSize_ < 1 || offSize_ > 8 || refSize_ < 1 || refSize_ > 8) return {};
+        if (count_ == 0 || top >= count_ || tableOff_ >= n_ - 32) return {};
+        if (count_ > (n_ - 32 - tableOff_) / offSize_) return {};
+
+        enum : uint8_t { Unseen, Open, Done };
+        std::vector<uint8_t> state(count_, Unseen);
+        std::vector<uint32_t> depth(count_, 0);
+        std::vector<uint64_t> bytes(count_, 0), objects(count_, 0);
+        struct Frame {
+            uint64_t index;
+            std::vector<uint64_t> kids;
+            size_t next = 0;
+        };
+        std::vector<Frame> stack;
+        auto push = [&](uint64_t index) {
+            Frame f{index, {}, 0};
+            uint64_t ownBytes = 0;
+            if (!children(index, f.kids, ownBytes)) f.kids.clear();
+            state[index] = Open;
+            bytes[index] = ownBytes + 16;
+            objects[index] = 1;
+            stack.push_back(std::move(f));
+        };
+        push(top);
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.next < f.kids.size()) {
+                const uint64_t kid = f.kids[f.next++];
+                if (kid >= count_) continue;       // libplist rejects the reference
+                if (state[kid] == Open) continue;  // a cycle: libplist rejects it too
+                if (state[kid] == Unseen) {
+                    if (stack.size() >= static_cast<size_t>(kMaxDepth)) return tooDeep();
+                    push(kid);
+                    continue;
+                }
+                add(f.index, kid, depth, bytes, objects);
+                continue;
+            }
+            const uint64_t done = f.index;
+            state[done] = Done;
+            stack.pop_back();
+            if (!stack.empty()) add(stack.back().index, done, depth, bytes, objects);
+            if (depth[done] >= static_cast<uint32_t>(kMaxDepth)) return tooDeep();
+            if (bytes[done] > kMaxUnfoldedBytes || objects[done] > kMaxUnfoldedObjects)
+                return "repeats its objects so often that it would unfold beyond " +
+                       std::to_string(kMaxUnfoldedBytes / (1024 * 1024)) + " MiB";
+        }
+        return {};
+    }
+
+  private:
+    uint64_t be(const uint8_t* q, unsigned size) const {
+        uint64_t v = 0;
+        for (unsigned i = 0; i < size; ++i) v = (v << 8) | q[i];
+        return v;
+    }
+
+    static uint64_t sat(uint64_t a, uint64_t b) {
+        return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max()
+                                                            : a + b;
+    }
+
+    void add(uint64_t parent, uint64_t kid, std::vector<uint32_t>& depth,
+             std::vector<uint64_t>& bytes, std::vector<uint64_t>& objects) {
+        depth[parent] = std::max(depth[parent], depth[kid] + 1);
+        bytes[parent] = sat(bytes[parent], bytes[kid]);
+        objects[parent] = sat(objects[parent], objects[kid]);
+    }
+
+    // The references an object holds (arrays, sets, dictionaries), and its own payload size.
+    bool children(uint64_t index, std::vector<uint64_t>& kids, uint64_t& ownBytes) const {
+        const uint64_t off = be(p_ + tableOff_ + index * offSize_, offSize_);
+        if (off < 8 || off >= tableOff_) return false;
+        const uint8_t marker = p_[off];
+        const unsigned kind = marker >> 4;
+        uint64_t count = marker & 0x0f;
+        uint64_t pos = off + 1;
+        if (count == 0x0f && kind >= 0x4) {
+            if (pos >= tableOff_) return false;
+            const uint8_t intMarker = p_[pos++];
+            if ((intMarker >> 4) != 0x1) return false;
+            const unsigned size = 1u << (intMarker & 0x0f);
+            if (size > 8 || pos + size > tableOff_) return false;
+            count = be(p_ + pos, size);
+            pos += size;
+        }
+        switch (kind) {
+            case 0x4:
+                ownBytes = count;
+                return true;  // data
+            case 0x5:
+                ownBytes = count;
+                return true;  // ASCII
+            case 0x6:
+                ownBytes = count > UINT64_MAX / 4 ? UINT64_MAX : count * 4;
+                return true;
+            case 0xA:
+            case 0xB:
+            case 0xC:
+            case 0xD: {
+                const uint64_t refs = kind == 0xD ? count * 2 : count;
+                if (count > tableOff_ || refs > (tableOff_ - pos) / refSize_) return false;
+                kids.reserve(refs);
+                for (uint64_t i = 0; i < refs; ++i)
+                    kids.push_back(be(p_ + pos + i * refSize_, refSize_));
+                ownBytes = refs * 8;
+                return true;
+            }
+            default:
+                return true;
+        }
+    }
+
+    const uint8_t* p_;
+    size_t n_;
+    unsigned offSize_ = 0, refSize_ = 0;
+    uint64_t count_ = 0, tableOff_ = 0;
+};
+
+ReadResult parseBytes(const char* data, size_t size) {
+    ReadResult r;
+    if (size == 0) {
+        r.error = "empty file, not a property list";
+        return r;
+    }
+    if (size > kMaxFileBytes) {
+        r.error = "too large for a property list (" + std::to_string(size) + " bytes)";
+        return r;
+    }
+    const auto len = static_cast<uint32_t>(size);
+    const bool binary = plist_is_binary(data, len) != 0;
+    if (binary) {
+        r.error = BinaryShape(reinterpret_cast<const uint8_t*>(data), size).check();
+        if (!r.error.empty()) return r;
+    } else if (!xmlDepthWithinLimit(data, size)) {
+        r.error = tooDeep();
+        return r;
+    }
+    plist_t raw = nullptr;
+    if (binary)
+        plist_from_bin(data, len, &raw);
+    else
+        plist_from_xml(data, len, &raw);
+    Node root(raw);
+    if (!root.p) {
+        r.error = binary ? "not a readable binary property list"
+                         : "not a readable property list (XML or binary)";
+        return r;
+    }
+    Value v;
+    if (!fromNode(root.p, v, 0, r.error)) return r;
+    r.ok = true;
+    r.value = std::move(v);
+    return r;
+}
+
+// write() until done, across short writes and interrupted calls.
+bool writeAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+ReadResult parse(const std::vector<uint8_t>& bytes) {
+    return parseBytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+ReadResult parse(const std::string& bytes) {
+    return parseBytes(bytes.data(), bytes.size());
+}
+
+ReadResult readFile(const std::string& path) {
+    ReadResult r;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        r.error = "cannot open " + path + ": " + errnoText(errno);
+        return r;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        r.error = "cannot read " + path + ": not a regular file";
+        ::close(fd);
+        return r;
+    }
+    if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+        r.error = "cannot read " + path + ": too large for a property list";
+        ::close(fd);
+        return r;
+    }
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            r.error = "cannot read " + path + ": " + errnoText(errno);
+            ::close(fd);
+            return r;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+        if (bytes.size() > kMaxFileBytes) {
+            r.error = "cannot read " + path + ": too large for a property list";
+            ::close(fd);
+            return r;
+        }
+    }
+    ::close(fd);
+    r = parse(bytes);
+    if (!r.ok) r.error = path + ": " + r.error;
+    return r;
+}
+
+std::string toXml(const Value& value) {
+    std::string xml, error;
+    if (!serialise(value, xml, error)) return {};
+    return xml;
+}
+
+std::string writeFileAtomically(const std::string& path, const Value& value) {
+    std::string xml, error;
+    if (!serialise(value, xml, error)) return "cannot write " + path + ": " + error;
+
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.empty()) return "cannot write " + path + ": not a file name";
+
+    // The temporary file sits beside the target so that rename() replaces it in one step.
+    std::string temp = dir + "/." + base + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return "cannot create a temporary file in " + dir + ": " + errnoText(errno);
+
+    // mkstemp makes the file private; give it the old file's mode, or the usual one.
+    mode_t mode;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    auto fail = [&](const std::string& what) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return what + ": " + errnoText(e);
+    };
+    if (::fchmod(fd, mode) != 0) return fail("cannot set the mode of " + temp);
+    if (!writeAll(fd, xml.data(), xml.size())) return fail("cannot write " + temp);
+    if (::fsync(fd) != 0) return fail("cannot flush " + temp);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(temp.c_str());
+        return "cannot write " + temp + ": " + errnoText(e);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(temp.c_str());
+        return "cannot replace " + path + ": " + errnoText(e);
+    }
+    // Make the rename itself durable.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return {};
+}
+
+}  // namespace plist

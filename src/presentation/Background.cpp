@@ -1,0 +1,45 @@
+// The background picture "Nebula", once, into a rectangle texture behind every frame.
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "TarnelAppDelegate.h"
+#include "platform/PictureDecode.h"
+
+void TarnelAppDelegate::loadBGTexture() {
+    if (!gameWindow || !gameWindow->glView().makeCurrent()) return;
+    const std::string path = toolkit.resourcePath("Nebula", "png");
+    platform::DecodedPicture picture;
+    if (path.empty() || !platform::decodePicture(path, picture) || picture.width <= 0 ||
+        picture.height <= 0) {
+        // No picture: the frames clear to black instead.
+        printf("The background picture Nebula.png could not be read (%s).\n",
+               path.empty() ? "no such resource" : path.c_str());
+        return;
+    }
+
+    // The picture comes top row first; texel row 0 lies at the bottom of the window, so the
+    // rows go up bottom first and the picture stands upright.
+    const size_t row = static_cast<size_t>(picture.width) * 4;
+    for (int top = 0, bottom = picture.height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(picture.pixels.begin() + top * row,
+                         picture.pixels.begin() + (top + 1) * row,
+                         picture.pixels.begin() + bottom * row);
+
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, picture.width);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, name);
+    glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, picture.pixels.data());
+    // Later uploads of other widths must not inherit this row length.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+
+    bgTexture = name;
+    bgTextureWidth = static_cast<float>(picture.width);
+    bgTextureHeight = static_cast<float>(picture.height);
+}

@@ -1,0 +1,26 @@
+// Small drawing helpers shared by the board and the best-score screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "3DSpriteLib/3DSpriteLib.h"
+
+namespace presentation {
+
+// The background picture stretched over the whole window in the plane z, addressed over
+// texels (0, 0) to (texelWidth, texelHeight) of the rectangle texture.
+void drawBackground(uint32_t texture, float texelWidth, float texelHeight, float z);
+
+// Text in GLUT's 18-point Helvetica at the raster position (x, y), every byte of it, in the
+// colour in force.
+void drawText(float x, float y, const std::string& text);
+
+// A zero-filled sprite without vertices: the stand-in when a model cannot be read, so that
+// callers measure, place and draw it as nothing instead of trying again every frame.
+Sprite* emptySprite();
+
+// Loads the piece model "Zorede" (never null; an empty sprite when it cannot be read).
+Sprite* loadPieceModel();
+
+}  // namespace presentation

@@ -1,0 +1,283 @@
+// Turning a rule set (a property-list dictionary) into a running GameInfo.
+//
+// Integers are read as signed 32-bit values; 8-bit fields keep the low 8 bits and 64-bit
+// fields get the value sign-extended. Every list is built by pushing at the head, so it runs
+// in the reverse of its array. A value of the wrong type is treated as if its key were
+// absent, with one line saying where it was; nothing a hand-edited file holds stops a game.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "TarnelAppDelegate.h"
+
+namespace {
+
+const char* const kUserEventMenuTitles[] = {
+    "Move Launcher",       "Rotate Selection", "Swap Adjacent", "Select Color Region",
+    "Select Shape Region", "Move Row",         "Move Column",   "Fire",
+    "Remove Selection",    "Select Pattern",
+};
+
+// Reads the keys of one rule set, reporting values that cannot serve.
+class RuleReader {
+  public:
+    explicit RuleReader(std::string game) : game_(std::move(game)) {}
+
+    void reportWrongType(const std::string& where, const plist::Value& v, const char* expected) {
+        std::printf("Rule set \"%s\": %s has type %s, expected %s; treated as absent.\n",
+                    game_.c_str(), where.c_str(), v.typeName(), expected);
+    }
+
+    void report(const std::string& text) {
+        std::printf("Rule set \"%s\": %s\n", game_.c_str(), text.c_str());
+    }
+
+    // The signed 32-bit value under key, or false when the key is absent or cannot be read
+    // as a number. Reals are truncated toward zero; booleans read as 0 and 1.
+    bool integer(const plist::Value& dict, const char* key, const std::string& prefix,
+                 int32_t& out) {
+        const plist::Value* v = dict.find(key);
+        if (!v) return false;
+        int64_t wide = 0;
+        switch (v->type()) {
+            case plist::Value::Type::Integer:
+                wide = v->asInteger();
+                break;
+            case plist::Value::Type::Boolean:
+                wide = v->asBoolean() ? 1 : 0;
+                break;
+            case plist::Value::Type::Real: {
+                const double t = std::trunc(v->asReal());
+                // Beyond the 64-bit range a real has no integer reading at all.
+                if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) {
+                    report(prefix + key + " holds a real out of the integer range; treated as " +
+                           "absent.");
+                    return false;
+                }
+                wide = static_cast<int64_t>(t);
+                break;
+            }
+            default:
+                reportWrongType(prefix + key, *v, "integer");
+                return false;
+        }
+        out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));
+        return true;
+    }
+
+    const std::string* string(const plist::Value& dict, const char* key,
+                              const std::string& prefix) {
+        const plist::Value* v = dict.find(key);
+        if (!v) return nullptr;
+        if (!v->isString()) {
+            reportWrongType(prefix + key, *v, "string");
+            return nullptr;
+        }
+        return &v->asString();
+    }
+
+    const plist::Array* array(const plist::Value& dict, const char* key,
+                              const std::string& prefix) {
+        const plist::Value* v = dict.find(key);
+        if (!v) return nullptr;
+        if (!v->isArray()) {
+            reportWrongType(prefix + key, *v, "array");
+            return nullptr;
+        }
+        return &v->asArray();
+    }
+
+    // An element of an array that must be a dictionary; null (and a line) when it is not.
+    const plist::Value* record(const plist::Value& element, const std::string& where) {
+        if (element.isDictionary()) return &element;
+        reportWrongType(where, element, "dictionary");
+        return nullptr;
+    }
+
+  private:
+    std::string game_;
+};
+
+std::string indexed(const std::string& prefix, const char* key, size_t i) {
+    return prefix + key + "[" + std::to_string(i) + "]";
+}
+
+template <typename T>
+void pushHead(T*& head, T* record) {
+    record->next = head;
+    head = record;
+}
+
+uint8_t low8(int32_t v) {
+    return static_cast<uint8_t>(static_cast<uint32_t>(v));
+}
+uint64_t signExtended(int32_t v) {
+    return static_cast<uint64_t>(static_cast<int64_t>(v));
+}
+
+// Gives the "Actions" menu items titled "Action <n>" the key c and the user event's title.
+void bindMenuItems(platform::Menu& mainMenu, int n, int8_t c, uint32_t userEventType) {
+    const std::string wanted = "Action " + std::to_string(n);
+    for (int i = 0; i < mainMenu.itemCount(); ++i) {
+        platform::MenuItem* top = mainMenu.itemAt(i);
+        if (!top || top->title() != "Actions") continue;
+        top->setEnabled(true);
+        platform::Menu* sub = top->submenu();
+        if (!sub) continue;
+        for (int j = 0; j < sub->itemCount(); ++j) {
+            platform::MenuItem* item = sub->itemAt(j);
+            if (!item || item->title() != wanted) continue;
+            item->setKeyEquivalent(std::string(1, static_cast<char>(c)), 0);
+            item->setEnabled(true);
+            if (userEventType >= 1 && userEventType <= 10)
+                item->setTitle(kUserEventMenuTitles[userEventType - 1]);
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<GameInfo> TarnelAppDelegate::createStructsFromRulesDict(const plist::Value* rules) {
+    if (!rules) return nullptr;
+    if (!rules->isDictionary()) {
+        std::printf("A rule set has type %s, expected dictionary; no game is made from it.\n",
+                    rules->typeName());
+        return nullptr;
+    }
+
+    const plist::Value* nameValue = rules->find("GameName");
+    RuleReader in(nameValue && nameValue->isString() ? nameValue->asString() : "Unknown");
+    auto info = std::make_unique<GameInfo>();
+    const std::string top;
+    int32_t v = 0;
+
+    // Scalars, in this order; each key touches only its own field.
+    info->boardSpec.boardWidth = in.integer(*rules, "BoardWidth", top, v) ? low8(v) : 5;
+    info->boardSpec.boardHeight = in.integer(*rules, "BoardHeight", top, v) ? low8(v) : 5;
+    info->boardSpec.hasLauncher = in.integer(*rules, "HasLauncher", top, v) ? low8(v) : 0;
+    info->scoreMultiplier = in.integer(*rules, "ScoreMultiplier", top, v) ? signExtended(v) : 1;
+    info->pieceSpec.numShapes = in.integer(*rules, "NumShapes", top, v) ? low8(v) : 1;
+    info->pieceSpec.numColors = in.integer(*rules, "NumColors", top, v) ? low8(v) : 4;
+    info->setupSpec.setupRandomFill = in.integer(*rules, "SetupRandomFill", top, v) ? low8(v) : 0;
+    info->pieceSpec.squareShapes = in.integer(*rules, "SquareShapes", top, v) ? low8(v) : 0;
+    info->pieceSpec.colorsMatchShapes =
+        in.integer(*rules, "ColorsMatchShapes", top, v) ? low8(v) : 0;
+    info->setupSpec.holesAllowed = in.integer(*rules, "HolesAllowed", top, v) ? low8(v) : 0;
+
+    // The board draws colours and shapes from 1..n: n = 0 would leave nothing to draw from.
+    if (info->pieceSpec.numColors == 0) {
+        in.report("NumColors is 0 after truncation to 8 bits; using 1.");
+        info->pieceSpec.numColors = 1;
+    }
+    if (info->pieceSpec.numShapes == 0) {
+        in.report("NumShapes is 0 after truncation to 8 bits; using 1.");
+        info->pieceSpec.numShapes = 1;
+    }
+
+    const std::string* s = in.string(*rules, "GameName", top);
+    info->gameName = s ? *s : "Unknown";
+    s = in.string(*rules, "GameDescription", top);
+    info->gameDescriptionText = s ? *s : "Unknown";
+
+    if (const plist::Array* events = in.array(*rules, "SupportedEvents", top)) {
+        for (size_t i = 0; i < events->size(); ++i) {
+            const std::string where = indexed(top, "SupportedEvents", i);
+            const plist::Value* dict = in.record((*events)[i], where);
+            if (!dict) continue;
+            const std::string at = where + ".";
+            auto* event = new GameEvent;
+            if (in.integer(*dict, "EventID", at, v)) event->eventID = static_cast<uint32_t>(v);
+            if (in.integer(*dict, "EventType", at, v)) event->eventType = static_cast<uint32_t>(v);
+            // The event joins the list before its actions are read, so it is owned throughout.
+            pushHead(info->supportedEvents, event);
+
+            const plist::Array* actions = in.array(*dict, "ActionList", at);
+            if (!actions) continue;
+            for (size_t j = 0; j < actions->size(); ++j) {
+                const std::string awhere = indexed(at, "ActionList", j);
+                const plist::Value* adict = in.record((*actions)[j], awhere);
+                if (!adict) continue;
+                const std::string aat = awhere + ".";
+                auto* action = new GameAction;
+                if (in.integer(*adict, "ActionID", aat, v))
+                    action->actionID = static_cast<uint32_t>(v);
+                if (in.integer(*adict, "ActionType", aat, v))
+                    action->actionType = static_cast<uint32_t>(v);
+                if (in.integer(*adict, "Amount", aat, v)) {
+                    action->amount = v;
+                    std::printf("setting action to amount.\n");
+                }
+                if (in.integer(*adict, "LowerIsBetter", aat, v)) {
+                    action->lowerIsBetter = static_cast<uint32_t>(v);
+                    std::printf("setting lower is better.\n");
+                }
+                if (in.integer(*adict, "Direction", aat, v)) action->direction = v;
+                if (const std::string* m = in.string(*adict, "Message", aat)) action->message = *m;
+                if (in.integer(*adict, "VariableID", aat, v))
+                    action->variableID = static_cast<uint32_t>(v);
+                pushHead(event->actions, action);
+                std::printf("Adding action %d to event %d\n", static_cast<int>(action->actionID),
+                            static_cast<int>(event->eventID));
+            }
+        }
+    }
+
+    if (const plist::Array* userEvents = in.array(*rules, "SupportedUserEvents", top)) {
+        int menuCounter = 0;
+        for (size_t i = 0; i < userEvents->size(); ++i) {
+            const std::string where = indexed(top, "SupportedUserEvents", i);
+            const plist::Value* dict = in.record((*userEvents)[i], where);
+            if (!dict) continue;
+            const std::string at = where + ".";
+            auto* userEvent = new UserEvent;
+            pushHead(info->supportedUserEvents, userEvent);
+            if (in.integer(*dict, "UserEventID", at, v))
+                userEvent->userEventID = static_cast<uint32_t>(v);
+            if (in.integer(*dict, "UserEventType", at, v))
+                userEvent->userEventType = static_cast<uint32_t>(v);
+            const int8_t c = in.integer(*dict, "UserEventCharacter", at, v)
+                                 ? static_cast<int8_t>(low8(v))
+                                 : int8_t{0};
+            if (c != 0) {
+                userEvent->character = c;
+                ++menuCounter;
+                bindMenuItems(toolkit.mainMenu(), menuCounter, c, userEvent->userEventType);
+            }
+            if (in.integer(*dict, "MinimumPieces", at, v) && v != 0)
+                userEvent->minimumPieces = static_cast<uint32_t>(v);
+        }
+    }
+
+    if (const plist::Array* criteria = in.array(*rules, "CompletionCriteria", top)) {
+        for (size_t i = 0; i < criteria->size(); ++i) {
+            const std::string where = indexed(top, "CompletionCriteria", i);
+            const plist::Value* dict = in.record((*criteria)[i], where);
+            if (!dict) continue;
+            const std::string at = where + ".";
+            auto* criterion = new CompletionCriterion;
+            pushHead(info->completionCriteria, criterion);
+            if (in.integer(*dict, "CompletionID", at, v))
+                criterion->completionID = static_cast<uint32_t>(v);
+            if (in.integer(*dict, "CompletionType", at, v))
+                criterion->completionType = static_cast<uint32_t>(v);
+            if (in.integer(*dict, "CompletionValue", at, v))
+                criterion->completionValue = static_cast<uint32_t>(v);
+        }
+    }
+
+    if (const plist::Array* variables = in.array(*rules, "VariableList", top)) {
+        for (size_t i = 0; i < variables->size(); ++i) {
+            const std::string where = indexed(top, "VariableList", i);
+            const plist::Value* dict = in.record((*variables)[i], where);
+            if (!dict) continue;
+            const std::string at = where + ".";
+            auto* variable = new GameVariable;
+            pushHead(info->variables, variable);
+            if (in.integer(*dict, "VariableID", at, v))
+                variable->variableID = static_cast<uint32_t>(v);
+            if (in.integer(*dict, "VariableValue", at, v)) variable->value = signExtended(v);
+        }
+    }
+
+    return info;
+}

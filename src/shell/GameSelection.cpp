@@ -1,0 +1,67 @@
+// The selection window, game start and the "Actions" menu.
+#include "TarnelAppDelegate.h"
+
+void TarnelAppDelegate::setupGameSelections() {
+    // Reads RulesDict.dict, or writes the built-in rule sets when there is none.
+    createTestRulesDict();
+    if (!allGameRules) return;
+
+    gameSelection->removeAllItems();
+    gameSelection->addItem("None");
+    // Only Zorede is offered; other rule sets stay loaded for whoever wants them.
+    for (const auto& [name, rules] : allGameRules->asDictionary()) {
+        if (name == "Zorede") {
+            gameSelection->addItem(name);
+            break;
+        }
+    }
+}
+
+void TarnelAppDelegate::selectGame(void*) {
+    const std::string title = gameSelection->titleOfSelectedItem();
+    if (!allGameRules) return;
+    currentRules = allGameRules->find(title);
+    if (!currentRules) return;
+    const plist::Value* description = currentRules->find("GameDescription");
+    gameDescription->setDescription(description && description->isString() ? description->asString()
+                                                                           : std::string());
+}
+
+void TarnelAppDelegate::startGame(void*) {
+    if (gameInfo) {
+        // The pieces under the last press and release go with the board.
+        downPiece = upPiece = nullptr;
+        gameInfo.reset();
+    }
+    if (!currentRules) return;
+    gameInfo = createStructsFromRulesDict(currentRules);
+    if (!gameInfo) return;
+
+    if (gameWindow) gameWindow->makeKeyAndOrderFront();
+    setupGame();
+    drawBoard();
+    if (window_) window_->close();
+    gameStarted = 1;
+    gamePaused = 0;
+    if (scoresTimer) {
+        scoresTimer->invalidate();
+        scoresTimer.reset();
+    }
+    if (!eventTimer) {
+        eventTimer = toolkit.scheduleRepeatingTimer(
+            0.033, [this](platform::Timer& timer) { processEvents(&timer); });
+        // Input is polled only while some waits, so an idle board costs nothing.
+        if (gameWindow) gameWindow->setInputListener([this] { inputArrived(); });
+    }
+}
+
+void TarnelAppDelegate::checkMenuAction(platform::MenuItem* sender) {
+    // Chosen by its key: the key itself reaches the game through the input poll, once.
+    if (gameWindow && gameWindow->currentEventIsKeyDown()) return;
+    if (gamePaused) return;
+    if (!sender) return;
+    const std::string key = sender->keyEquivalent();
+    if (key.empty()) return;
+    if (UserEvent* userEvent = charIsUserAction(static_cast<int8_t>(key[0])))
+        processUserEvent(userEvent);
+}

@@ -1,0 +1,89 @@
+// Start-up: the controller's wiring, the launch sequence and the game window.
+#include <GL/glut.h>
+#include <sys/time.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "TarnelAppDelegate.h"
+#include "shell/GLState.h"
+
+float winWidth = 1024.0f;
+float winHeight = 768.0f;
+
+TarnelAppDelegate::TarnelAppDelegate(platform::Toolkit& tk) : toolkit(tk) {
+    platform::SelectionWindow& selection = toolkit.selectionWindow();
+    window_ = &selection;
+    gameSelection = &selection;
+    gameDescription = &selection;
+    selection.onSelect([this] { selectGame(); });
+    selection.onStart([this] { startGame(); });
+    toolkit.onMenuAction([this](platform::MenuItem* item) { checkMenuAction(item); });
+}
+
+TarnelAppDelegate::~TarnelAppDelegate() {
+    // The toolkit may outlive us: nothing it holds may call back into a dead controller.
+    toolkit.selectionWindow().onSelect({});
+    toolkit.selectionWindow().onStart({});
+    toolkit.onMenuAction({});
+    if (gameWindow) gameWindow->setInputListener({});
+    eventTimer.reset();
+    userEventTimer.reset();
+    scoresTimer.reset();
+    clearPieceSprites(0);
+    downPiece = upPiece = nullptr;
+    gameInfo.reset();
+}
+
+void TarnelAppDelegate::applicationDidFinishLaunching() {
+    // Only the microseconds seed the boards: two launches in the same microsecond of a
+    // second deal the same boards.
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    srandom(static_cast<unsigned>(now.tv_usec));
+
+    eventTimer.reset();
+    userEventTimer.reset();
+    scoresTimer.reset();
+    gameInfo.reset();
+    bgTexture = 0;
+    gamePaused = 1;
+    gameStarted = 0;
+    gameBoardChanged = 0;
+    currentRules = nullptr;
+    downPiece = upPiece = nullptr;
+    launchFailed = false;
+
+    clearPieceSprites(1);
+    if (!initWindow()) return;
+    loadBGTexture();
+    if (gameWindow) gameWindow->orderOut();
+    setupGameSelections();
+}
+
+bool TarnelAppDelegate::initWindow() {
+    gameWindow = toolkit.createGameWindow(static_cast<int>(winWidth), static_cast<int>(winHeight));
+    if (!gameWindow) {
+        // Without a context nothing can be drawn; the run ends here.
+        std::fprintf(stderr, "tarnel: no OpenGL context could be made; quitting.\n");
+        toolkit.runAlert("Tarnel cannot start",
+                         "No OpenGL context could be made, so the game cannot be drawn.", "OK");
+        launchFailed = true;
+        return false;
+    }
+    gameWindow->makeKeyAndOrderFront();
+    if (gameWindow->glView().makeCurrent()) {
+        setupGameGLState(winWidth, winHeight);
+        // GLUT opens its own display connection and exits the process when there is none,
+        // so it is set up only here, once a real context exists.
+        static bool glutReady = false;
+        if (!glutReady) {
+            static char name[] = "tarnel";
+            static char* argv[] = {name, nullptr};
+            int argc = 1;
+            glutInit(&argc, argv);
+            glutReady = true;
+        }
+    }
+    return true;
+}

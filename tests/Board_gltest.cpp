@@ -1,0 +1,302 @@
+// The board frame: layout, frame, pieces by shape, selection, score and name, read back from a
+// real OpenGL context.
+#include <GL/gl.h>
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "PresentationTestWindow.h"
+
+using testsupport::DrawingRig;
+using testsupport::RGB;
+
+namespace {
+
+constexpr RGB kBackground{0, 0, 200};
+
+bool near(RGB a, RGB b, int tolerance = 6) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+// A lit flat piece facing the viewer keeps the hue of its colour: red well above the rest.
+bool isReddish(RGB p) {
+    return p.r > 120 && p.g < 40 && p.b < 40;
+}
+
+std::string str(RGB p) {
+    char text[32];
+    snprintf(text, sizeof text, "(%d,%d,%d)", p.r, p.g, p.b);
+    return text;
+}
+
+class BoardDrawing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(rig.gl.ok());
+        rig.controller.bgTexture = testsupport::makeSolidTexture(0, 0, 200);
+    }
+    void TearDown() override { rig.controller.clearPieceSprites(0); }
+
+    // A full board of red pieces of one shape.
+    void makeBoard(int width, int height, uint8_t shape, bool square = true,
+                   bool launcher = false) {
+        auto game = std::make_unique<GameInfo>();
+        game->boardSpec.boardWidth = static_cast<uint8_t>(width);
+        game->boardSpec.boardHeight = static_cast<uint8_t>(height);
+        game->boardSpec.hasLauncher = launcher;
+        game->pieceSpec.squareShapes = square;
+        game->gameName = "Zorede";
+        game->boardSpec.pieces.resize(static_cast<size_t>(width) * height);
+        uint32_t id = 1;
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < height; ++y) {
+                BoardPiece& p = game->boardSpec.pieces[x * height + y];
+                p.red = 1, p.green = 0, p.blue = 0;
+                p.color = 1, p.shape = shape;
+                p.x = x, p.y = y, p.pieceID = id++;
+            }
+        }
+        rig.controller.gameInfo = std::move(game);
+    }
+    BoardPiece& piece(int x, int y) {
+        auto& spec = rig.controller.gameInfo->boardSpec;
+        return spec.pieces[x * spec.boardHeight + y];
+    }
+    RGB px(float x, float y) { return rig.gl.pixel(static_cast<int>(x), static_cast<int>(y)); }
+    bool anyNear(float x, float y, RGB colour, int radius = 1, int tolerance = 6) {
+        for (int dx = -radius; dx <= radius; ++dx)
+            for (int dy = -radius; dy <= radius; ++dy)
+                if (near(px(x + dx, y + dy), colour, tolerance)) return true;
+        return false;
+    }
+    bool anyReddishNear(float x, float y, int radius = 1) {
+        for (int dx = -radius; dx <= radius; ++dx)
+            for (int dy = -radius; dy <= radius; ++dy)
+                if (isReddish(px(x + dx, y + dy))) return true;
+        return false;
+    }
+    // The frame's colour (0.5, 0.25, 0) on every side of the rectangle (x0, y0)-(x1, y1), and the
+    // background just outside it.
+    void expectFrame(float x0, float y0, float x1, float y1) {
+        const RGB frame{128, 64, 0};
+        const float midX = (x0 + x1) / 2, midY = (y0 + y1) / 2;
+        EXPECT_TRUE(anyNear(x0, midY, frame, 1, 2)) << "left side at x " << x0;
+        EXPECT_TRUE(anyNear(x1, midY, frame, 1, 2)) << "right side at x " << x1;
+        EXPECT_TRUE(anyNear(midX, y0, frame, 1, 2)) << "bottom side at y " << y0;
+        EXPECT_TRUE(anyNear(midX, y1, frame, 1, 2)) << "top side at y " << y1;
+        EXPECT_TRUE(near(px(x0 - 4, midY), kBackground)) << str(px(x0 - 4, midY));
+        EXPECT_TRUE(near(px(x1 + 4, midY), kBackground)) << str(px(x1 + 4, midY));
+        EXPECT_TRUE(near(px(midX, y0 - 4), kBackground)) << str(px(midX, y0 - 4));
+    }
+
+    DrawingRig rig;
+};
+
+TEST_F(BoardDrawing, SquareBoardWithoutLauncher) {
+    makeBoard(8, 8, 9);
+    piece(2, 3).pieceID = 0;  // an empty cell
+    piece(5, 5).selected = 1;
+    rig.controller.drawBoard();
+    rig.screenshot("board-8x8-crosses");
+
+    expectFrame(132, 7, 892, 764);
+    // Cells 93.5 apart from (138, 10), pieces 90.5 across.
+    const auto centre = [](int i, float origin) { return origin + i * 93.5f + 90.5f / 2; };
+    EXPECT_TRUE(isReddish(px(centre(0, 138), centre(0, 10)))) << str(px(183, 55));
+    EXPECT_TRUE(isReddish(px(centre(7, 138), centre(7, 10))));
+    EXPECT_TRUE(near(px(centre(2, 138), centre(3, 10)), kBackground))
+        << "an empty cell shows the background";
+    // The gap between pieces shows the background too.
+    EXPECT_TRUE(near(px(138 + 93.5f - 1.5f, centre(1, 10)), kBackground));
+
+    // The selection frame runs one unit outside the selected piece, in its dark red, lit.
+    const float sx = 138 + 5 * 93.5f, sy = 10 + 5 * 93.5f;
+    const RGB left = px(sx - 1.5f, sy + 45), bottom = px(sx + 45, sy - 1.5f);
+    EXPECT_TRUE(left.r > 60 && left.r < 130 && left.g < 40 && left.b < 40) << str(left);
+    EXPECT_TRUE(bottom.r > 60 && bottom.r < 130 && bottom.g < 40) << str(bottom);
+    // An unselected piece has none: its left neighbourhood is background.
+    EXPECT_TRUE(near(px(138 + 4 * 93.5f - 1.5f, sy + 45), kBackground));
+    EXPECT_EQ(rig.window.view.frames, 1u);
+}
+
+TEST_F(BoardDrawing, LauncherWidensTheMargin) {
+    makeBoard(8, 8, 9, true, true);
+    rig.controller.drawBoard();
+    expectFrame(172, 47, 852, 724);
+    // Pieces 83.5 apart from (178, 50): the top row's centre, and the margin below the board.
+    EXPECT_TRUE(isReddish(px(178 + 40, 50 + 7 * 83.5f + 40)));
+    EXPECT_TRUE(near(px(500, 30), kBackground));
+}
+
+TEST_F(BoardDrawing, TallBoardIsLaidIntoASquare) {
+    makeBoard(10, 20, 9);
+    rig.controller.drawBoard();
+    rig.screenshot("board-10x20");
+    expectFrame(319, 7, 705, 764);
+    // Cells 37.4, pieces 34.4, left edge 325: the corners of the board hold pieces.
+    EXPECT_TRUE(isReddish(px(325 + 17, 10 + 17)));
+    EXPECT_TRUE(isReddish(px(325 + 9 * 37.4f + 17, 10 + 19 * 37.4f + 17)));
+    EXPECT_TRUE(near(px(325 + 10 * 37.4f + 10, 400), kBackground));
+}
+
+TEST_F(BoardDrawing, NonSquarePiecesFillTheirCells) {
+    makeBoard(5, 10, 9, false);
+    rig.controller.drawBoard();
+    // Cells 149.6 x 74.8 from (138, 10); frame around the 748-unit square.
+    expectFrame(132, 7, 892, 764);
+    EXPECT_TRUE(isReddish(px(138 + 4 * 149.6f + 73, 10 + 9 * 74.8f + 36)));
+}
+
+// Each flat shape on a one-cell board (piece 745 x 745 at (138, 10)): points given as fractions
+// of the piece that must show the piece's colour, and points that must show the background.
+struct ShapeCase {
+    uint8_t shape;
+    const char* name;
+    std::vector<std::pair<float, float>> coloured, empty;
+};
+
+class FlatShapes : public BoardDrawing, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(FlatShapes, FillOrOutlineWhereTheShapeIs) {
+    const ShapeCase& c = GetParam();
+    makeBoard(1, 1, c.shape);
+    rig.controller.drawBoard();
+    rig.screenshot(std::string("shape-") + std::to_string(c.shape) + "-" + c.name);
+    const float X = 138, Y = 10, w = 745, h = 745;
+    for (auto [fx, fy] : c.coloured)
+        EXPECT_TRUE(anyReddishNear(X + fx * w, Y + fy * h))
+            << c.name << ": expected the piece at (" << fx << ", " << fy << ") "
+            << str(px(X + fx * w, Y + fy * h));
+    for (auto [fx, fy] : c.empty)
+        EXPECT_TRUE(near(px(X + fx * w, Y + fy * h), kBackground))
+            << c.name << ": expected background at (" << fx << ", " << fy << ") "
+            << str(px(X + fx * w, Y + fy * h));
+}
+
+const float third = 1.0f / 3, twoThirds = 2.0f / 3;
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FlatShapes,
+    ::testing::Values(
+        ShapeCase{2, "triangle", {{0.5f, 0.5f}, {0.1f, 0.02f}, {0.5f, 0.95f}}, {{0.1f, 0.9f}}},
+        ShapeCase{3,
+                  "square-outline",
+                  {{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}},
+                  {{0.5f, 0.5f}, {0.02f, 0.98f}}},
+        ShapeCase{4,
+                  "triangle-outline",
+                  {{0.5f, 0}, {0.25f, 0.5f}, {0.75f, 0.5f}},
+                  {{0.5f, 0.5f}, {0.1f, 0.9f}}},
+        ShapeCase{5, "hexagon", {{0.5f, 0.5f}, {0.05f, 0.5f}, {0.5f, 0.9f}}, {{0.05f, 0.95f}}},
+        ShapeCase{6,
+                  "hexagon-outline",
+                  {{0, 0.5f}, {1, 0.5f}, {0.25f, 5.0f / 6}},
+                  {{0.5f, 0.5f}, {0.05f, 0.95f}}},
+        ShapeCase{7, "octagon", {{0.5f, 0.5f}, {0.5f, 0.05f}, {0.05f, 0.5f}}, {{0.05f, 0.05f}}},
+        ShapeCase{8,
+                  "octagon-outline",
+                  {{0, 0.5f}, {0.5f, 1}, {0.5f, 0}, {1, 0.5f}},
+                  {{0.5f, 0.5f}, {0.05f, 0.05f}}},
+        ShapeCase{9,
+                  "cross",
+                  {{0.5f, 0.5f}, {0.05f, 0.5f}, {0.5f, 0.1f}, {0.5f, 0.9f}},
+                  {{0.1f, 0.1f}, {0.9f, 0.9f}}},
+        ShapeCase{10,
+                  "cross-outline",
+                  {{0.1f, third}, {0.9f, twoThirds}, {third, 0.1f}, {twoThirds, 0.9f}},
+                  {{0.5f, 0.5f}, {0.1f, 0.1f}, {0.5f, 0.1f}}},
+        ShapeCase{11, "no-shape", {}, {{0.5f, 0.5f}, {0.5f, 0}, {0, 0.5f}}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == '-') ch = '_';
+        return n;
+    });
+
+TEST_F(BoardDrawing, UnknownShapeShowsOnlyItsSelectionFrame) {
+    makeBoard(1, 1, 11);
+    piece(0, 0).selected = 1;
+    rig.controller.drawBoard();
+    const RGB frame = px(138 - 1.5f, 300);
+    EXPECT_TRUE(frame.r > 60 && frame.r < 130 && frame.g < 40) << str(frame);
+    EXPECT_TRUE(near(px(500, 300), kBackground));
+}
+
+TEST_F(BoardDrawing, NoBackgroundClearsToBlack) {
+    makeBoard(8, 8, 9);
+    glClearColor(0.5f, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    rig.controller.bgTexture = 0;
+    piece(0, 0).pieceID = 0;
+    rig.controller.drawBoard();
+    EXPECT_TRUE(near(px(183, 55), RGB{0, 0, 0}, 0));
+    EXPECT_TRUE(near(px(50, 400), RGB{0, 0, 0}, 0));
+}
+
+// The score and the name: the purple pixels of the top band are exactly those of the expected
+// texts drawn straight with GLUT at the raster positions they belong at.
+struct TextCase {
+    int64_t score;
+    const char* text;
+    std::string name;
+    bool launcher;
+};
+
+class TextOnBoard : public BoardDrawing, public ::testing::WithParamInterface<TextCase> {
+  protected:
+    static std::vector<int> purplePixels(const std::vector<uint8_t>& rgb, int y0, int y1) {
+        std::vector<int> out;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const uint8_t* p = &rgb[(y * 1024 + x) * 3];
+                if (p[0] > 118 && p[0] < 138 && p[1] < 10 && p[2] > 118 && p[2] < 138)
+                    out.push_back(y * 1024 + x);
+            }
+        return out;
+    }
+};
+
+TEST_P(TextOnBoard, ScoreAndNameDrawnWholeWhereTheyBelong) {
+    const TextCase& c = GetParam();
+    makeBoard(8, 8, 9, true, c.launcher);
+    for (BoardPiece& p : rig.controller.gameInfo->boardSpec.pieces) p.pieceID = 0;
+    rig.controller.gameInfo->score = static_cast<uint64_t>(c.score);
+    rig.controller.gameInfo->gameName = c.name;
+    rig.controller.bgTexture = testsupport::makeSolidTexture(0, 0, 0);
+    rig.controller.drawBoard();
+    const int baseline = c.launcher ? 709 : 749;
+    const std::vector<int> drawn = purplePixels(rig.gl.readAll(), baseline - 9, baseline + 19);
+
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor4f(0.5f, 0, 0.5f, 1);
+    glRasterPos2f(c.launcher ? 856 : 896, baseline);
+    for (const char* t = c.text; *t; ++t) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, *t);
+    glRasterPos2f(2, baseline);
+    for (char ch : c.name) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, ch);
+    glEnable(GL_DEPTH_TEST);
+    const std::vector<int> expected = purplePixels(rig.gl.readAll(), baseline - 9, baseline + 19);
+
+    ASSERT_GT(expected.size(), 50u);
+    EXPECT_EQ(drawn, expected) << c.text << " / " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextOnBoard,
+                         ::testing::Values(TextCase{7, "0007", "Zorede", false},
+                                           TextCase{12345, "12345", "DeVoreva", false},
+                                           TextCase{-5, "-005", "Zorede", false},
+                                           TextCase{0, "0000", "Zorede", true},
+                                           // Longer than any fixed buffer would take: drawn whole.
+                                           TextCase{123456789012, "123456789012", "Zorede", false},
+                                           TextCase{42, "0042", std::string(70, 'W'), false}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+}  // namespace

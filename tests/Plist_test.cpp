@@ -1,0 +1,401 @@
+// Property-list files: our values through libplist and back, files from and for Python's
+// plistlib, bad input, and the atomic write.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Plist.h"
+
+using plist::Date;
+using plist::Value;
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/plist_test.XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() {
+        chmod(path.c_str(), 0755);
+        std::system(("rm -rf '" + path + "'").c_str());
+    }
+    std::string file(const std::string& name) const { return path + "/" + name; }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(path.c_str())) {
+            while (dirent* e = readdir(d)) {
+                std::string n = e->d_name;
+                if (n != "." && n != "..") names.push_back(n);
+            }
+            closedir(d);
+        }
+        return names;
+    }
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void spit(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// plistlib is in every Python; prefer the system's own.
+std::string python() {
+    return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+}
+
+// Runs a Python script, returns what it printed; fails the test on a non-zero exit.
+std::string runPython(const TempDir& dir, const std::string& script) {
+    const std::string file = dir.file("script.py");
+    spit(file, script);
+    FILE* p = popen((python() + " '" + file + "' 2>&1").c_str(), "r");
+    if (!p) {
+        ADD_FAILURE() << "cannot run " << python();
+        return {};
+    }
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    EXPECT_EQ(status, 0) << out;
+    return out;
+}
+
+// Every type, nested, with keys deliberately out of alphabetical order.
+Value sampleValue() {
+    Value inner = Value::dictionary();
+    inner.set("zulu", Value::integer(1));
+    inner.set("alpha", Value::integer(2));
+    inner.set("mike", Value::integer(3));
+    Value list = Value::array();
+    list.asArray() = {Value::string(""), Value::dictionary(), Value::array(), inner};
+
+    Value v = Value::dictionary();
+    v.set("String", Value::string("Zorede <&> \"quoted\" 'single' caf\xc3\xa9"));
+    v.set("Minus one", Value::integer(-1));
+    v.set("Int64 min", Value::integer(INT64_MIN));
+    v.set("Int64 max", Value::integer(INT64_MAX));
+    v.set("Zero", Value::integer(0));
+    v.set("Real", Value::real(0.1));
+    v.set("Huge real", Value::real(-1.5e300));
+    v.set("True", Value::boolean(true));
+    v.set("False", Value::boolean(false));
+    v.set("Date", Value::date(Date{1766073900}));  // 2025-12-18 16:05:00 UTC
+    v.set("Old date", Value::date(Date{-100000000}));
+    v.set("Data", Value::data({0, 1, 2, 127, 128, 255}));
+    v.set("Empty data", Value::data({}));
+    v.set("List", list);
+    return v;
+}
+
+}  // namespace
+
+TEST(Plist, EveryTypeRoundTripsThroughXmlInKeyOrder) {
+    const Value v = sampleValue();
+    const std::string xml = plist::toXml(v);
+    ASSERT_FALSE(xml.empty());
+    const plist::ReadResult r = plist::parse(xml);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.value, v);
+
+    // Order is the file's, not sorted: check it explicitly, == alone would not say why.
+    std::vector<std::string> keys;
+    for (const auto& [k, _] : r.value.asDictionary()) keys.push_back(k);
+    ASSERT_EQ(keys.size(), v.asDictionary().size());
+    EXPECT_EQ(keys.front(), "String");
+    EXPECT_EQ(keys.back(), "List");
+    const Value& inner = r.value.find("List")->asArray()[3];
+    ASSERT_EQ(inner.asDictionary().size(), 3u);
+    EXPECT_EQ(inner.asDictionary()[0].first, "zulu");
+    EXPECT_EQ(inner.asDictionary()[1].first, "alpha");
+
+    EXPECT_NE(xml.find("<integer>-1</integer>"), std::string::npos);
+    EXPECT_NE(xml.find("<date>2025-12-18T16:05:00Z</date>"), std::string::npos);
+}
+
+TEST(Plist, DatesOutsideWhatAPropertyListHoldsAreRefusedNotWrapped) {
+    TempDir dir;
+    Value v = Value::dictionary();
+    v.set("When", Value::date(Date{4102444800.0}));  // 2100-01-01
+    EXPECT_EQ(plist::toXml(v), "");
+    const std::string reason = plist::writeFileAtomically(dir.file("d.plist"), v);
+    EXPECT_NE(reason.find("date"), std::string::npos) << reason;
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(Plist, ReadsWhatPythonWroteInXmlAndBinary) {
+    TempDir dir;
+    runPython(dir, R"PY(
+import plistlib, datetime, sys
+d = {
+    "String": "Zorede <&> \"quoted\" 'single' caf\u00e9",
+    "Minus one": -1,
+    "Int64 min": -2**63,
+    "Int64 max": 2**63 - 1,
+    "Zero": 0,
+    "Real": 0.1,
+    "Huge real": -1.5e300,
+    "True": True,
+    "False": False,
+    "Date": datetime.datetime(2025, 12, 18, 16, 5, 0),
+    "Old date": datetime.datetime(1966, 10, 31, 14, 13, 20),
+    "Data": bytes([0, 1, 2, 127, 128, 255]),
+    "Empty data": b"",
+    "List": ["", {}, [], {"zulu": 1, "alpha": 2, "mike": 3}],
+}
+folder = sys.argv[0].rsplit("/", 1)[0]
+with open(folder + "/py.xml", "wb") as f:
+    plistlib.dump(d, f, fmt=plistlib.FMT_XML, sort_keys=False)
+with open(folder + "/py.bin", "wb") as f:
+    plistlib.dump(d, f, fmt=plistlib.FMT_BINARY, sort_keys=False)
+)PY");
+    for (const char* name : {"py.xml", "py.bin"}) {
+        const plist::ReadResult r = plist::readFile(dir.file(name));
+        ASSERT_TRUE(r.ok) << name << ": " << r.error;
+        EXPECT_EQ(r.value, sampleValue()) << name;
+    }
+}
+
+TEST(Plist, PythonReadsWhatWeWrote) {
+    TempDir dir;
+    const std::string path = dir.file("ours.plist");
+    ASSERT_EQ(plist::writeFileAtomically(path, sampleValue()), "");
+    // Python prints each value with its type, in the order it found the keys.
+    const std::string out = runPython(dir, R"PY(
+import plistlib, datetime, sys
+folder = sys.argv[0].rsplit("/", 1)[0]
+with open(folder + "/ours.plist", "rb") as f:
+    d = plistlib.load(f)
+def show(v):
+    if isinstance(v, dict):
+        return "{" + ", ".join(k + ": " + show(x) for k, x in v.items()) + "}"
+    if isinstance(v, list):
+        return "[" + ", ".join(show(x) for x in v) + "]"
+    if isinstance(v, datetime.datetime):
+        return "date " + v.isoformat()
+    if isinstance(v, bytes):
+        return "data " + v.hex()
+    return type(v).__name__ + " " + repr(v)
+print(show(d))
+)PY");
+    EXPECT_EQ(out,
+              "{String: str 'Zorede <&> \"quoted\" \\'single\\' caf\xc3\xa9', "
+              "Minus one: int -1, Int64 min: int -9223372036854775808, "
+              "Int64 max: int 9223372036854775807, Zero: int 0, Real: float 0.1, "
+              "Huge real: float -1.5e+300, True: bool True, False: bool False, "
+              "Date: date 2025-12-18T16:05:00, Old date: date 1966-10-31T14:13:20, "
+              "Data: data 0001027f80ff, Empty data: data , "
+              "List: [str '', {}, [], {zulu: int 1, alpha: int 2, mike: int 3}]}\n");
+}
+
+TEST(Plist, TruncatedInputNeverYieldsAPartialValue) {
+    // Python's binary form of the sample, and our XML form: every cut is either refused or,
+    // when only trailing whitespace or the closing tag is gone, reads as the whole value.
+    TempDir dir;
+    runPython(dir, R"PY(
+import plistlib, sys
+folder = sys.argv[0].rsplit("/", 1)[0]
+d = {"BoardWidth": 8, "Name": "Zorede", "List": [1, 2, {"x": 3.5}]}
+with open(folder + "/s.bin", "wb") as f:
+    plistlib.dump(d, f, fmt=plistlib.FMT_BINARY)
+)PY");
+    const std::string bin = slurp(dir.file("s.bin"));
+    ASSERT_TRUE(plist::parse(bin).ok);
+    for (size_t n = 0; n < bin.size(); ++n) {
+        const plist::ReadResult r = plist::parse(bin.substr(0, n));
+        EXPECT_FALSE(r.ok) << "binary cut at " << n;
+        EXPECT_FALSE(r.error.empty());
+    }
+
+    const Value whole = sampleValue();
+    const std::string xml = plist::toXml(whole);
+    for (size_t n = 0; n < xml.size(); ++n) {
+        const plist::ReadResult r = plist::parse(xml.substr(0, n));
+        if (r.ok) {
+            EXPECT_EQ(r.value, whole) << "XML cut at " << n << " read as a partial value";
+        }
+    }
+}
+
+TEST(Plist, BadInputIsRefusedWithAReason) {
+    auto nested = [](int levels, bool close) {
+        std::string s = "<plist>";
+        for (int i = 0; i < levels; ++i) s += "<array>";
+        if (close)
+            for (int i = 0; i < levels; ++i) s += "</array>";
+        return s + "</plist>";
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"garbage", "this is not a property list"},
+        {"unclosed XML", "<plist><dict><key>a</key><integer>1</integer>"},
+        {"binary magic only", "bplist00"},
+        {"binary magic and junk", std::string("bplist00") + std::string(40, '\xff')},
+        {"a million levels of XML", nested(1000000, true)},
+        {"a million unclosed levels", nested(1000000, false)},
+    };
+    for (const Case& c : cases) {
+        const plist::ReadResult r = plist::parse(c.bytes);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_FALSE(r.error.empty()) << c.what;
+    }
+    // Nesting a reasonable file uses is read.
+    const plist::ReadResult fine = plist::parse(nested(100, true));
+    EXPECT_TRUE(fine.ok) << fine.error;
+}
+
+namespace {
+// A hand-made binary list: object i is an array holding `refs` references to object i + 1.
+std::string binaryChain(uint32_t objects, int refs, bool loop = false) {
+    std::string body;
+    std::vector<uint32_t> offsets;
+    auto be32 = [](std::string& s, uint64_t v, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    for (uint32_t i = 0; i < objects; ++i) {
+        offsets.push_back(8 + static_cast<uint32_t>(body.size()));
+        const bool last = i + 1 == objects;
+        if (last && !loop) {
+            body.push_back('\xa0');
+        } else {
+            body.push_back(static_cast<char>(0xa0 | refs));
+            for (int r = 0; r < refs; ++r) be32(body, last ? 0 : i + 1, 4);
+        }
+    }
+    std::string out = "bplist00" + body;
+    const uint64_t table = out.size();
+    for (uint32_t o : offsets) be32(out, o, 4);
+    out += std::string(6, '\0');
+    out.push_back(4);
+    out.push_back(4);
+    be32(out, objects, 8);
+    be32(out, 0, 8);
+    be32(out, table, 8);
+    return out;
+}
+}  // namespace
+
+TEST(Plist, HostileBinaryGraphsAreRefusedWithoutUnfolding) {
+    ASSERT_TRUE(plist::parse(binaryChain(10, 1)).ok);  // the generator itself is right
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } const cases[] = {
+        {"100000 levels deep", binaryChain(100000, 1)},
+        {"each level referenced twice, 2^100 nodes", binaryChain(100, 2)},
+        {"a reference loop", binaryChain(5, 1, true)},
+    };
+    for (const Case& c : cases) {
+        const plist::ReadResult r = plist::parse(c.bytes);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_FALSE(r.error.empty()) << c.what;
+    }
+}
+
+TEST(Plist, MangledFilesNeverCrash) {
+    // Bytes flipped at random in both forms; the reader must answer, never fall over, and
+    // say why whenever it refuses.
+    TempDir dir;
+    runPython(dir, R"PY(
+import plistlib, sys
+folder = sys.argv[0].rsplit("/", 1)[0]
+d = {"A": [1, -2, 3.5, True, "text", b"\x00\x01"], "B": {"C": {"D": []}}}
+with open(folder + "/m.bin", "wb") as f:
+    plistlib.dump(d, f, fmt=plistlib.FMT_BINARY)
+)PY");
+    const std::string seeds[] = {slurp(dir.file("m.bin")), plist::toXml(sampleValue())};
+    std::mt19937 rng(1234);
+    for (const std::string& seed : seeds) {
+        for (int round = 0; round < 3000; ++round) {
+            std::string s = seed;
+            const int flips = 1 + static_cast<int>(rng() % 4);
+            for (int i = 0; i < flips; ++i) s[rng() % s.size()] = static_cast<char>(rng() & 0xff);
+            const plist::ReadResult r = plist::parse(s);
+            EXPECT_EQ(r.ok, r.error.empty());
+        }
+    }
+}
+
+TEST(Plist, ReadFileNamesTheFileItCannotRead) {
+    TempDir dir;
+    const plist::ReadResult missing = plist::readFile(dir.file("RulesDict.dict"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find(dir.file("RulesDict.dict")), std::string::npos) << missing.error;
+
+    const plist::ReadResult folder = plist::readFile(dir.path);
+    EXPECT_FALSE(folder.ok);
+    EXPECT_NE(folder.error.find(dir.path), std::string::npos);
+
+    spit(dir.file("bad.dict"), "<plist><dict>");
+    const plist::ReadResult bad = plist::readFile(dir.file("bad.dict"));
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find(dir.file("bad.dict")), std::string::npos) << bad.error;
+}
+
+TEST(Plist, AtomicWriteReplacesTheTargetAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.file("BestScores.dict");
+    spit(path, "old contents");
+    chmod(path.c_str(), 0640);
+
+    Value v = Value::dictionary();
+    v.set("Zorede", Value::array());
+    ASSERT_EQ(plist::writeFileAtomically(path, v), "");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"BestScores.dict"});
+    EXPECT_EQ(slurp(path), plist::toXml(v));
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the old file's mode is kept";
+
+    // A new file gets the usual mode, not mkstemp's private one.
+    const std::string fresh = dir.file("RulesDict.dict");
+    const mode_t old = umask(022);
+    ASSERT_EQ(plist::writeFileAtomically(fresh, v), "");
+    umask(old);
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    const plist::ReadResult back = plist::readFile(fresh);
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(back.value, v);
+}
+
+TEST(Plist, AtomicWriteReportsWhyItCannotWrite) {
+    TempDir dir;
+    Value v = Value::dictionary();
+    v.set("Zorede", Value::integer(1));
+
+    const std::string nowhere = dir.file("missing/RulesDict.dict");
+    const std::string reason = plist::writeFileAtomically(nowhere, v);
+    EXPECT_NE(reason.find("No such file or directory"), std::string::npos) << reason;
+
+    const std::string path = dir.file("RulesDict.dict");
+    spit(path, "old contents");
+    chmod(dir.path.c_str(), 0555);
+    if (access(dir.path.c_str(), W_OK) == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const std::string denied = plist::writeFileAtomically(path, v);
+    EXPECT_NE(denied.find("Permission denied"), std::string::npos) << denied;
+    EXPECT_NE(denied.find(dir.path), std::string::npos) << denied;
+    EXPECT_EQ(slurp(path), "old contents");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"RulesDict.dict"});
+}

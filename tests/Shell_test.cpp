@@ -1,0 +1,169 @@
+// Launch, game selection, game start and the "Actions" menu, on a headless toolkit whose
+// application folder is a fresh temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "TarnelAppDelegate.h"
+#include "platform/HeadlessToolkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "tarnel-shell-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+class Shell : public ::testing::Test {
+  protected:
+    TempDir dir;
+    platform::HeadlessToolkit tk{dir.path};
+    TarnelAppDelegate app{tk};
+
+    void launch() {
+        ::testing::internal::CaptureStdout();
+        app.applicationDidFinishLaunching();
+        launchOutput = ::testing::internal::GetCapturedStdout();
+    }
+    void startZorede() {
+        ASSERT_TRUE(tk.selection.choose("Zorede"));
+        ::testing::internal::CaptureStdout();
+        tk.selection.pressStart();
+        ::testing::internal::GetCapturedStdout();
+    }
+    platform::MenuItem* actionItem(int index) {
+        return tk.menu.itemAt(1)->submenu()->itemAt(index);
+    }
+
+    std::string launchOutput;
+};
+
+TEST_F(Shell, AfterLaunchOnlyTheSelectionWindowShows) {
+    launch();
+    EXPECT_FALSE(app.launchFailed);
+    ASSERT_NE(app.gameWindow, nullptr);
+    EXPECT_EQ(app.gameWindow, tk.gameWindow());
+    EXPECT_FALSE(tk.window()->isVisible());
+    EXPECT_TRUE(tk.selection.isVisible());
+    EXPECT_EQ(app.window(), &tk.selection);
+    EXPECT_EQ(app.gamePaused, 1);
+    EXPECT_EQ(app.gameStarted, 0);
+    EXPECT_EQ(app.gameInfo, nullptr);
+    EXPECT_EQ(app.currentRules, nullptr);
+    EXPECT_EQ(app.bgTexture, 0u);
+    EXPECT_EQ(tk.liveTimerCount(), 0);
+    EXPECT_EQ(app.eventTimer, nullptr);
+    EXPECT_EQ(app.userEventTimer, nullptr);
+    EXPECT_EQ(app.scoresTimer, nullptr);
+    EXPECT_TRUE(tk.alerts.empty());
+    // Offered: "None" then "Zorede"; "DeVoreva" stays loaded but is not offered.
+    EXPECT_EQ(tk.selection.itemTitles(), (std::vector<std::string>{"None", "Zorede"}));
+    EXPECT_EQ(tk.selection.titleOfSelectedItem(), "None");
+    ASSERT_TRUE(app.allGameRules.has_value());
+    EXPECT_NE(app.allGameRules->find("DeVoreva"), nullptr);
+}
+
+TEST_F(Shell, ChoosingAGameShowsItsDescriptionAndNoneKeepsIt) {
+    launch();
+    tk.selection.setDescription("placeholder");
+    ASSERT_TRUE(tk.selection.choose("Zorede"));
+    ASSERT_NE(app.currentRules, nullptr);
+    EXPECT_EQ(app.currentRules, app.allGameRules->find("Zorede"));
+    const std::string zorede =
+        app.allGameRules->find("Zorede")->find("GameDescription")->asString();
+    EXPECT_EQ(tk.selection.description(), zorede);
+
+    ASSERT_TRUE(tk.selection.choose("None"));
+    EXPECT_EQ(app.currentRules, nullptr);
+    EXPECT_EQ(tk.selection.description(), zorede);
+
+    tk.selection.pressStart();  // with "None" chosen nothing starts
+    EXPECT_EQ(app.gameInfo, nullptr);
+    EXPECT_EQ(tk.liveTimerCount(), 0);
+    EXPECT_TRUE(tk.selection.isVisible());
+    EXPECT_FALSE(tk.window()->isVisible());
+    EXPECT_EQ(app.gamePaused, 1);
+}
+
+TEST_F(Shell, StartingZoredeShowsTheBoardWindowAndMakesOneEventTimer) {
+    launch();
+    // A best-score screen of an earlier game ends with the new start.
+    app.scoresTimer = tk.scheduleRepeatingTimer(0.033, [](platform::Timer&) {});
+    startZorede();
+    ASSERT_NE(app.gameInfo, nullptr);
+    EXPECT_EQ(app.gameInfo->gameName, "Zorede");
+    EXPECT_EQ(app.gameInfo->boardSpec.boardWidth, 8);
+    EXPECT_EQ(app.gameInfo->boardSpec.boardHeight, 8);
+    EXPECT_TRUE(tk.window()->isVisible());
+    EXPECT_FALSE(tk.selection.isVisible());
+    EXPECT_EQ(app.gameStarted, 1);
+    EXPECT_EQ(app.gamePaused, 0);
+    EXPECT_EQ(app.scoresTimer, nullptr);
+    ASSERT_NE(app.eventTimer, nullptr);
+    EXPECT_DOUBLE_EQ(app.eventTimer->interval(), 0.033);
+    EXPECT_EQ(tk.liveTimerCount(), 1);
+    EXPECT_EQ(tk.liveTimerCount(0.033), 1);
+    // No permanent 1 ms poll: input is polled when the window says some arrived.
+    EXPECT_EQ(app.userEventTimer, nullptr);
+    EXPECT_TRUE(static_cast<bool>(tk.window()->listener));
+    // The board was asked to be drawn.
+    EXPECT_GT(tk.window()->view.redrawRequests, 0u);
+
+    // A second start replaces the game and keeps the one timer.
+    BoardPiece stale;
+    app.gameInfo->score = 77;
+    app.downPiece = app.upPiece = &stale;
+    tk.selection.pressStart();
+    ASSERT_NE(app.gameInfo, nullptr);
+    EXPECT_EQ(app.gameInfo->score, 0u);
+    EXPECT_EQ(app.downPiece, nullptr);
+    EXPECT_EQ(app.upPiece, nullptr);
+    EXPECT_EQ(tk.liveTimerCount(), 1);
+}
+
+TEST_F(Shell, StartBindsSpaceToTheRemoveSelectionMenuItem) {
+    launch();
+    startZorede();
+    EXPECT_EQ(actionItem(0)->title(), "Remove Selection");
+    EXPECT_EQ(actionItem(0)->keyEquivalent(), " ");
+    EXPECT_EQ(actionItem(0)->keyEquivalentModifierMask(), 0u);
+    EXPECT_TRUE(actionItem(0)->isEnabled());
+    EXPECT_EQ(actionItem(1)->title(), "Action 2");
+}
+
+TEST_F(Shell, NoOpenGLContextEndsTheLaunchWithAnAlert) {
+    tk.canCreateGameWindow = false;
+    ::testing::internal::CaptureStderr();
+    launch();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(app.launchFailed);
+    EXPECT_EQ(app.gameWindow, nullptr);
+    ASSERT_EQ(tk.alerts.size(), 1u);
+    EXPECT_NE(tk.alerts[0].message.find("No OpenGL context could be made"), std::string::npos);
+    EXPECT_EQ(err, "tarnel: no OpenGL context could be made; quitting.\n");
+    // The run ends here: nothing was loaded or written.
+    EXPECT_FALSE(app.allGameRules.has_value());
+    EXPECT_FALSE(fs::exists(app.rulesPath()));
+}
+
+TEST_F(Shell, TheControllerLeavesNoCallbacksBehind) {
+    auto other = std::make_unique<TarnelAppDelegate>(tk);
+    other->applicationDidFinishLaunching();
+    other.reset();
+    // Choosing in the list or the menu after the controller is gone must not reach it.
+    EXPECT_FALSE(static_cast<bool>(tk.selection.selectAction));
+    EXPECT_FALSE(static_cast<bool>(tk.menuAction));
+}
+
+}  // namespace
