@@ -30,8 +30,8 @@ std::string str(RGB p) {
 }
 
 // A blue picture whose top-left tenth (in each direction) is red.
-std::string writeMarkedPicture(int w, int h, const std::string& name) {
-    QImage image(w, h, QImage::Format_RGB32);
+std::string writeMarkedPicture(int w, int h, bool alpha, const std::string& name) {
+    QImage image(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     image.fill(QColor(0, 0, 255));
     for (int y = 0; y < h / 10; ++y)
         for (int x = 0; x < w / 10; ++x) image.setPixelColor(x, y, QColor(255, 0, 0));
@@ -59,14 +59,15 @@ class Background : public ::testing::Test {
 
 struct PictureSize {
     int width, height;
+    bool alpha;
 };
 
 class BackgroundSizes : public Background, public ::testing::WithParamInterface<PictureSize> {};
 
 TEST_P(BackgroundSizes, PictureStandsUprightAndFillsTheWindow) {
-    const auto [w, h] = GetParam();
+    const auto [w, h, alpha] = GetParam();
     rig.toolkit.resources["Nebula.png"] =
-        writeMarkedPicture(w, h, "marked-" + std::to_string(w) + ".png");
+        writeMarkedPicture(w, h, alpha, "marked-" + std::to_string(w) + ".png");
     rig.controller.loadBGTexture();
     ASSERT_NE(rig.controller.bgTexture, 0u);
 
@@ -90,7 +91,8 @@ TEST_P(BackgroundSizes, PictureStandsUprightAndFillsTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BackgroundSizes,
-                         ::testing::Values(PictureSize{1920, 1200}, PictureSize{640, 480}));
+                         ::testing::Values(PictureSize{1920, 1200, false},
+                                           PictureSize{640, 480, true}));
 
 TEST_F(Background, MissingPictureLeavesNoTextureAndABlackWindow) {
     rig.toolkit.resources["Nebula.png"] = std::string(TARNEL_BINARY_DIR) + "/no-such-picture.png";

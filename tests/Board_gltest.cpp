@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -298,5 +299,143 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextOnBoard,
                                            TextCase{123456789012, "123456789012", "Zorede", false},
                                            TextCase{42, "0042", std::string(70, 'W'), false}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Pieces of shape 1: the game's 3D model, shared by every piece, tinted, placed and restored.
+class ModelPieces : public BoardDrawing {
+  protected:
+    // Colours by column, so that neighbours differ.
+    void tint() {
+        auto& spec = rig.controller.gameInfo->boardSpec;
+        for (BoardPiece& p : spec.pieces) {
+            p.red = p.x % 3 == 0, p.green = p.x % 3 == 1, p.blue = p.x % 3 == 2;
+        }
+    }
+    std::vector<uint8_t> cell(float X, float Y, float size) {
+        std::vector<uint8_t> all = rig.gl.readAll(), out;
+        for (int y = static_cast<int>(Y); y < static_cast<int>(Y + size); ++y)
+            out.insert(out.end(), all.begin() + (y * 1024 + static_cast<int>(X)) * 3,
+                       all.begin() + (y * 1024 + static_cast<int>(X + size)) * 3);
+        return out;
+    }
+    static float modelWidth(const Sprite* s, const Vector3* v) {
+        float lo = 1e9f, hi = -1e9f;
+        for (uint32_t i = 0; i < s->vertexCount; ++i)
+            lo = std::min(lo, v[i].x), hi = std::max(hi, v[i].x);
+        return hi - lo;
+    }
+};
+
+TEST_F(ModelPieces, SolidLitTintedModelsInEveryCell) {
+    makeBoard(8, 8, 1);
+    tint();
+    rig.controller.drawBoard();
+    rig.screenshot("board-8x8-models");
+    Sprite* model = rig.controller.pieceSprites[1];
+    ASSERT_NE(model, nullptr);
+    ASSERT_GT(model->vertexCount, 0u);
+    EXPECT_EQ(model->spriteID, 1);
+    EXPECT_TRUE(model->colored);
+    // Scaled to 4 units narrower than the 90.5-unit piece.
+    EXPECT_NEAR(modelWidth(model, model->baseVertices), 86.5f, 0.01f);
+    // Restored after every piece: the next one starts from the unmoved model.
+    EXPECT_EQ(memcmp(model->vertices, model->baseVertices, model->vertexCount * sizeof(Vector3)),
+              0);
+
+    // Each cell's centre shows its own colour, lit (not flat white, not black).
+    for (int x = 0; x < 8; ++x) {
+        const RGB p = px(138 + x * 93.5f + 45, 10 + 4 * 93.5f + 45);
+        const uint8_t own = x % 3 == 0 ? p.r : x % 3 == 1 ? p.g : p.b;
+        const int others = p.r + p.g + p.b - own;
+        EXPECT_GT(own, 60) << "column " << x << " " << str(p);
+        EXPECT_LT(others, own) << "column " << x << " " << str(p);
+    }
+    // The model stays inside its cell: the gap between cells shows the background.
+    EXPECT_TRUE(near(px(138 + 93.5f - 1.5f, 10 + 45), kBackground, 10));
+
+    // The next frame uses the same model, not a new one.
+    rig.controller.drawBoard();
+    EXPECT_EQ(rig.controller.pieceSprites[1], model);
+
+    testing::internal::CaptureStdout();
+    rig.controller.clearPieceSprites(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Deleting sprite 1\n");
+}
+
+TEST_F(ModelPieces, ModelStandsInAWidthSquareOnTheBottomEdge) {
+    // 5 x 10 cells of 149.6 x 74.8: the model is 142.6 across, centred 73.3 above the bottom
+    // edge of its piece, so it reaches well into the (empty) cell above.
+    makeBoard(5, 10, 1, false);
+    for (BoardPiece& p : rig.controller.gameInfo->boardSpec.pieces)
+        if (p.y > 0) p.pieceID = 0;
+    rig.controller.drawBoard();
+    rig.screenshot("board-5x10-models");
+    EXPECT_NEAR(
+        modelWidth(rig.controller.pieceSprites[1], rig.controller.pieceSprites[1]->baseVertices),
+        142.6f, 0.01f);
+    const float X = 138, Y = 10;
+    EXPECT_TRUE(isReddish(px(X + 73.3f, Y + 73.3f))) << str(px(X + 73.3f, Y + 73.3f));
+    const RGB above = px(X + 73.3f, Y + 120);
+    EXPECT_TRUE(above.r > 60 && above.g < 30 && above.b < 30) << "above its own row " << str(above);
+    EXPECT_TRUE(near(px(X + 73.3f, Y + 160), kBackground, 10));
+}
+
+TEST_F(ModelPieces, SelectedModelsSpinUnselectedStayStill) {
+    makeBoard(8, 8, 1);
+    tint();
+    piece(2, 2).selected = 1;
+    rig.window.mouseX = 300, rig.window.mouseY = 300;
+    const float sx = 138 + 2 * 93.5f, sy = 10 + 2 * 93.5f, ux = 138 + 5 * 93.5f;
+    rig.controller.drawBoard();
+    rig.screenshot("board-8x8-selected");
+    const std::vector<uint8_t> selectedA = cell(sx, sy, 90), stillA = cell(ux, sy, 90);
+    rig.controller.drawBoard();
+    const std::vector<uint8_t> selectedB = cell(sx, sy, 90), stillB = cell(ux, sy, 90);
+    EXPECT_NE(selectedA, selectedB) << "3 degrees more about the vertical axis";
+    EXPECT_EQ(stillA, stillB);
+
+    // The tilt follows the pointer: same spin phase, pointer elsewhere, another picture.
+    rotValue -= 3;
+    rig.window.mouseX = 900, rig.window.mouseY = 100;
+    rig.controller.drawBoard();
+    EXPECT_NE(cell(sx, sy, 90), selectedB);
+    // Its selection frame is there as well (lit with the normal the model's last face left).
+    const RGB frame = px(sx - 1.5f, sy + 45);
+    EXPECT_TRUE(frame.r > 40 && frame.r < 130 && frame.g < 30 && frame.b < 30) << str(frame);
+}
+
+// Models that cannot serve as pieces: missing, or with no width to scale by.
+TEST_F(ModelPieces, MissingModelShowsOnlyTheSelectionFrame) {
+    rig.toolkit.resources["Zorede.dxf"] = "/nonexistent/Zorede.dxf";
+    makeBoard(8, 8, 1);
+    piece(3, 3).selected = 1;
+    rig.controller.drawBoard();
+    rig.controller.drawBoard();
+    EXPECT_TRUE(near(px(138 + 3 * 93.5f + 45, 10 + 3 * 93.5f + 45), kBackground));
+    const RGB frame = px(138 + 3 * 93.5f - 1.5f, 10 + 3 * 93.5f + 45);
+    EXPECT_TRUE(frame.r > 60 && frame.r < 130 && frame.g < 40) << str(frame);
+}
+
+TEST_F(ModelPieces, FlatModelIsLeftUnscaled) {
+    // One face standing in the y-z plane: no width across.
+    const std::string path = std::string(TARNEL_BINARY_DIR) + "/flat-model.dxf";
+    FILE* f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs(
+        "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n0.0\n21\n"
+        "1.0\n31\n0.0\n12\n0.0\n22\n1.0\n32\n1.0\n13\n0.0\n23\n0.0\n33\n1.0\n0\nENDSEC\n0\nEOF\n",
+        f);
+    fclose(f);
+    rig.toolkit.resources["Zorede.dxf"] = path;
+    makeBoard(2, 2, 1);
+    rig.controller.drawBoard();
+    const Sprite* model = rig.controller.pieceSprites[1];
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->vertexCount, 4u);
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(std::isfinite(model->baseVertices[i].y) &&
+                    std::isfinite(model->baseVertices[i].z));
+        EXPECT_LE(std::fabs(model->baseVertices[i].y), 1.0f) << "its own size";
+    }
+}
 
 }  // namespace

@@ -159,4 +159,113 @@ TEST_F(ScoresTexts, NoBackgroundClearsToBlackEveryFrame) {
     rig.controller.scoresTimer.reset();
 }
 
+// The flying models, with the game's own model.
+class FlyingModels : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(rig.gl.ok());
+        srandom(7);
+        rig.controller.displayScores(scoreList(3), 0);
+        rig.controller.scoresTimer.reset();
+        ASSERT_NE(rig.controller.spriteList[0], nullptr);
+        ASSERT_GT(rig.controller.spriteList[0]->vertexCount, 0u);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rig.controller.scoresTimerFired(nullptr);
+    }
+    static float width(const Sprite* s) {
+        float lo = 1e9f, hi = -1e9f;
+        for (uint32_t i = 0; i < s->vertexCount; ++i)
+            lo = std::min(lo, s->vertices[i].x), hi = std::max(hi, s->vertices[i].x);
+        return hi - lo;
+    }
+    ScreenRig rig;
+};
+
+TEST_F(FlyingModels, TwentyChainedModelsLaunchFromTheCentre) {
+    Sprite** list = rig.controller.spriteList;
+    for (int i = 0; i < 20; ++i) {
+        Sprite* s = list[i];
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->next, i < 19 ? list[i + 1] : nullptr) << i;
+        EXPECT_EQ(s->spriteID, 100 + i);
+        EXPECT_TRUE(s->colored);
+        EXPECT_FLOAT_EQ(s->color[3], 1.0f);
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(s->color[k] >= 0 && s->color[k] <= 0.5f) << i;
+        EXPECT_FLOAT_EQ(s->savedPosition.x, 512);
+        EXPECT_FLOAT_EQ(s->savedPosition.y, 384);
+        EXPECT_FLOAT_EQ(s->savedPosition.z, 0);
+        for (int k = 0; k < 2; ++k) {
+            const float m = std::fabs(s->moveStep[k]);
+            EXPECT_TRUE(m >= 0.4f && m <= 5.3951f) << i << " axis " << k << " " << m;
+        }
+        EXPECT_TRUE(s->moveStep[2] >= 2 && s->moveStep[2] <= 6 &&
+                    s->moveStep[2] == std::floor(s->moveStep[2]));
+        // Drawn once, then placed for the next frame one step out.
+        EXPECT_EQ(s->step, 1);
+        EXPECT_NEAR(s->position.x, 512 + s->moveStep[0], 1e-3);
+        EXPECT_NEAR(s->position.z, s->moveStep[2], 1e-3);
+    }
+    // Scaled by 25 and grown by 1 % in the first frame.
+    float baseLo = 1e9f, baseHi = -1e9f;
+    for (uint32_t i = 0; i < list[0]->vertexCount; ++i) {
+        baseLo = std::min(baseLo, list[0]->baseVertices[i].x);
+        baseHi = std::max(baseHi, list[0]->baseVertices[i].x);
+    }
+    EXPECT_NEAR(width(list[0]), (baseHi - baseLo) * 1.01f, 1e-2);
+}
+
+struct Relaunch {
+    float depthStep;
+    int framesUntilRelaunch;
+    const char* name;
+};
+
+class FlyingRelaunch : public FlyingModels, public ::testing::WithParamInterface<Relaunch> {};
+
+TEST_P(FlyingRelaunch, LaunchedAgainByDepthOrAge) {
+    const Relaunch& c = GetParam();
+    Sprite* s = rig.controller.spriteList[0];
+    // Start this flight afresh: from the centre, unscaled, step 0.
+    memcpy(s->vertices, s->baseVertices, s->vertexCount * sizeof(Vector3));
+    setSpritePosition(s, 512, 384, 0, 1);
+    s->moveStep[0] = 1, s->moveStep[1] = 1, s->moveStep[2] = c.depthStep;
+    s->step = 0;
+    const float startWidth = width(s);
+
+    frames(c.framesUntilRelaunch - 1);
+    EXPECT_EQ(s->step, c.framesUntilRelaunch - 1) << "still flying";
+    EXPECT_GT(width(s), startWidth * 2) << "it grows as it flies";
+    frames(1);
+    EXPECT_EQ(s->step, 0) << "launched again";
+    EXPECT_NEAR(width(s), startWidth, startWidth * 1e-3) << "its growth undone";
+    EXPECT_NEAR(s->position.x, 512, 1e-2);
+    EXPECT_NEAR(s->position.y, 384, 1e-2);
+    EXPECT_NEAR(s->position.z, 0, 1e-2);
+    for (int k = 0; k < 2; ++k)
+        EXPECT_TRUE(s->moveStep[k] >= -5 && s->moveStep[k] <= 4 &&
+                    s->moveStep[k] == std::floor(s->moveStep[k]));
+    EXPECT_TRUE(s->moveStep[2] >= 1 && s->moveStep[2] <= 5);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(s->color[k] >= 0 && s->color[k] <= 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flights, FlyingRelaunch,
+                         ::testing::Values(Relaunch{6, 84, "by_depth"}, Relaunch{2, 151, "by_age"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlyingModels, ModelsShowOverTheBackground) {
+    rig.controller.bgTexture = testsupport::makeSolidTexture(0, 0, 0);
+    frames(20);
+    rig.gl.savePng((std::string(TARNEL_BINARY_DIR) + "/screenshots/scores-flying.png").c_str());
+    // Lit models below the texts, around the centre they fly out of.
+    int lit = 0;
+    const std::vector<uint8_t> all = rig.gl.readAll();
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const uint8_t* p = &all[(y * 1024 + x) * 3];
+            if (p[0] + p[1] + p[2] > 30) ++lit;
+        }
+    EXPECT_GT(lit, 5000);
+}
+
 }  // namespace

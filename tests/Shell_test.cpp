@@ -157,6 +157,76 @@ TEST_F(Shell, NoOpenGLContextEndsTheLaunchWithAnAlert) {
     EXPECT_FALSE(fs::exists(app.rulesPath()));
 }
 
+TEST_F(Shell, TheFirstEventTickAnnouncesTheStart) {
+    launch();
+    startZorede();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(tk.tick(0.033), 1);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(app.gameStarted, 0);
+    EXPECT_EQ(out.rfind("processing event 1\n", 0), 0u) << out;
+}
+
+// A started Zorede whose board is one colour, its whole board selected: a removal is easy to
+// see, and whether one happened is unmistakable.
+class ShellPlaying : public Shell {
+  protected:
+    void SetUp() override {
+        launch();
+        startZorede();
+        ::testing::internal::CaptureStdout();
+        tk.tick(0.033);
+        for (BoardPiece& p : app.gameInfo->boardSpec.pieces) p.color = 1;
+        app.upPiece = app.getBoardPieceAtX(0, 0);
+        app.processUserEvent(app.mouseUpIsUserAction());
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(selectedPieces(), 64);
+        ASSERT_EQ(app.gameInfo->eventQueue, nullptr);
+    }
+    int selectedPieces() {
+        int n = 0;
+        for (const BoardPiece& p : app.gameInfo->boardSpec.pieces) n += p.pieceID && p.selected;
+        return n;
+    }
+    int queuedEvents() {
+        int n = 0;
+        for (GameEvent* e = app.gameInfo->eventQueue; e; e = e->next) ++n;
+        return n;
+    }
+};
+
+TEST_F(ShellPlaying, TheRemoveSelectionItemActsLikeTheSpaceBar) {
+    ASSERT_TRUE(tk.chooseMenuItem("Remove Selection"));
+    EXPECT_EQ(selectedPieces(), 0);
+    EXPECT_EQ(app.getBoardPieceAtX(3, 3)->pieceID, 0u);
+    ASSERT_EQ(queuedEvents(), 1);
+    EXPECT_EQ(app.gameInfo->eventQueue->eventType, EventSelectionRemoved);
+}
+
+TEST_F(ShellPlaying, AMenuItemChosenByItsKeyLeavesTheKeyToThePoll) {
+    tk.window()->keyDownMenuAction = true;
+    ASSERT_TRUE(tk.chooseMenuItem("Remove Selection"));
+    EXPECT_EQ(selectedPieces(), 64);
+    EXPECT_EQ(queuedEvents(), 0);
+    // The key itself reaches the game through the poll, once.
+    tk.window()->postKey(' ');
+    EXPECT_EQ(tk.tick(0.001), 1);
+    EXPECT_EQ(selectedPieces(), 0);
+    EXPECT_EQ(queuedEvents(), 1);
+}
+
+TEST_F(ShellPlaying, MenuActionsDoNothingWhilePausedOrWithoutAKey) {
+    app.gamePaused = 1;
+    ASSERT_TRUE(tk.chooseMenuItem("Remove Selection"));
+    EXPECT_EQ(selectedPieces(), 64);
+    app.gamePaused = 0;
+    app.checkMenuAction(nullptr);
+    // "Action 2" has no key: without the guard it would find the unkeyed colour-region event.
+    ASSERT_TRUE(tk.chooseMenuItem("Action 2"));
+    EXPECT_EQ(selectedPieces(), 64);
+    EXPECT_EQ(queuedEvents(), 0);
+}
+
 TEST_F(Shell, TheControllerLeavesNoCallbacksBehind) {
     auto other = std::make_unique<TarnelAppDelegate>(tk);
     other->applicationDidFinishLaunching();

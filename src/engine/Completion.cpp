@@ -36,5 +36,5 @@ void TarnelAppDelegate::performActionCheckForGameCompletion() {
         if (!select) continue;
         if (boardHasMove(*this, select->minimumPieces)) over = false;
     }
-    if (over) engine::queueSupportedEvent(*this, EventGameOver);
+    if (over) queueEventOfType(EventGameOver);
 }

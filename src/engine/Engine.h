@@ -6,8 +6,6 @@
 
 #include "rules/GameModel.h"
 
-class TarnelAppDelegate;
-
 namespace engine {
 
 // True when the game has a board of boardWidth x boardHeight cells, at least one.
@@ -16,10 +14,6 @@ inline bool hasCells(const GameInfo* game) {
            game->boardSpec.pieces.size() ==
                static_cast<size_t>(game->boardSpec.boardWidth) * game->boardSpec.boardHeight;
 }
-
-// Queues a copy of the rule set's event of that type (its actions shared, `next` cleared).
-// False when the rule set does not react to the type: then nothing is queued.
-bool queueSupportedEvent(TarnelAppDelegate& game, uint32_t eventType);
 
 // The orthographic projection the game restarts with (near 600, far -600), left as the
 // current matrix. Needs a current OpenGL context.

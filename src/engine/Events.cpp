@@ -5,19 +5,6 @@
 #include "TarnelAppDelegate.h"
 #include "engine/Engine.h"
 
-namespace engine {
-
-bool queueSupportedEvent(TarnelAppDelegate& game, uint32_t eventType) {
-    const GameEvent* supported = game.isEventSupported(static_cast<int32_t>(eventType));
-    if (!supported) return false;
-    auto* copy = new GameEvent(*supported);
-    copy->next = nullptr;
-    game.addEventToQueue(copy);
-    return true;
-}
-
-}  // namespace engine
-
 void TarnelAppDelegate::processEvents(platform::Timer*) {
     // An action may bring up a modal alert; a drain is never entered again from inside it.
     if (drainingEvents || !gameInfo) return;

@@ -122,7 +122,7 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
                     }
                 }
             }
-            if (removed) engine::queueSupportedEvent(*this, EventSelectionRemoved);
+            if (removed) queueEventOfType(EventSelectionRemoved);
             break;
         }
         default:

@@ -4,25 +4,29 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "TarnelAppDelegate.h"
-#include "platform/PictureDecode.h"
+#include "platform/Image.h"
 
 void TarnelAppDelegate::loadBGTexture() {
     if (!gameWindow || !gameWindow->glView().makeCurrent()) return;
     const std::string path = toolkit.resourcePath("Nebula", "png");
-    platform::DecodedPicture picture;
-    if (path.empty() || !platform::decodePicture(path, picture) || picture.width <= 0 ||
-        picture.height <= 0) {
+    std::vector<uint8_t> bytes;
+    platform::Image picture;
+    if (path.empty() || !toolkit.readFile(path, bytes) ||
+        !platform::decodeImage(bytes.data(), bytes.size(), picture, false) || picture.width <= 0 ||
+        picture.height <= 0 || (picture.bitsPerPixel != 24 && picture.bitsPerPixel != 32)) {
         // No picture: the frames clear to black instead.
         printf("The background picture Nebula.png could not be read (%s).\n",
                path.empty() ? "no such resource" : path.c_str());
         return;
     }
+    bytes = {};
 
     // The picture comes top row first; texel row 0 lies at the bottom of the window, so the
     // rows go up bottom first and the picture stands upright.
-    const size_t row = static_cast<size_t>(picture.width) * 4;
+    const size_t row = static_cast<size_t>(picture.bytesPerRow);
     for (int top = 0, bottom = picture.height - 1; top < bottom; ++top, --bottom)
         std::swap_ranges(picture.pixels.begin() + top * row,
                          picture.pixels.begin() + (top + 1) * row,
@@ -30,12 +34,13 @@ void TarnelAppDelegate::loadBGTexture() {
 
     GLuint name = 0;
     glGenTextures(1, &name);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, picture.width);
+    const int bytesPerPixel = picture.bitsPerPixel / 8;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, picture.bytesPerRow / bytesPerPixel);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, name);
     glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, picture.pixels.data());
+    glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA8, picture.width, picture.height, 0,
+                 bytesPerPixel == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, picture.pixels.data());
     // Later uploads of other widths must not inherit this row length.
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 

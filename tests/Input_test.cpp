@@ -1,0 +1,236 @@
+// Player input through the game window's queue: clicks select and deselect regions, the
+// space bar removes the selection, escape deals a new board, and the poll runs only while
+// input waits.
+#include <gtest/gtest.h>
+
+#include "EngineFixtures.h"
+
+using namespace enginetest;
+
+namespace {
+
+struct InputTest : EngineFixture {
+    InputTest() {
+        game.gameInfo = makeZorede();
+        // The shell installs the listener when a game starts.
+        window().setInputListener([this] { game.inputArrived(); });
+    }
+    // The centre of cell (x, y) in window coordinates, for a board with square shapes.
+    std::pair<float, float> centre(int x, int y) {
+        const auto& b = game.gameInfo->boardSpec;
+        const float cell = (768.0f - 20.0f) / b.boardHeight;
+        const float left = (1024.0f - b.boardWidth * cell) / 2.0f;
+        return {left + (x + 0.5f) * cell, 10.0f + (y + 0.5f) * cell};
+    }
+    void click(int x, int y) {
+        auto [wx, wy] = centre(x, y);
+        window().postClick(wx, wy);
+    }
+    // One poll, as the 1 ms timer runs it.
+    void poll() {
+        testing::internal::CaptureStdout();
+        toolkit.tick(0.001);
+        testing::internal::GetCapturedStdout();
+    }
+    void tickEvents() {
+        testing::internal::CaptureStdout();
+        game.processEvents(nullptr);
+        testing::internal::GetCapturedStdout();
+    }
+    int queued() {
+        int n = 0;
+        for (GameEvent* e = game.gameInfo->eventQueue; e; e = e->next) ++n;
+        return n;
+    }
+    std::string board() { return joined(boardText(game)); }
+};
+
+TEST_F(InputTest, ClicksSelectDeselectAndReselectARegion) {
+    setBoard(game, {"AAB", "BCB", "CCA"});
+    uint64_t before = redraws();
+    click(0, 0);
+    poll();
+    EXPECT_EQ(board(), "aaB BCB CCA");
+    EXPECT_EQ(redraws() - before, 1u);
+    EXPECT_EQ(game.upPiece, game.getBoardPieceAtX(0, 0));
+    EXPECT_EQ(game.downPiece, game.getBoardPieceAtX(0, 0));
+    EXPECT_EQ(game.prevEventType, platform::InputEvent::LeftMouseUp);
+
+    click(2, 0);  // a second region joins the selection
+    poll();
+    EXPECT_EQ(board(), "aaB BcB ccA");
+    click(0, 1);
+    poll();
+    EXPECT_EQ(board(), "AAB BcB ccA");
+    click(0, 1);
+    poll();
+    EXPECT_EQ(board(), "aaB BcB ccA");
+}
+
+TEST_F(InputTest, ClicksThatSelectNothing) {
+    setBoard(game, {"A.B", "BCB", "CAA"});
+    const uint64_t before = redraws();
+    window().postClick(1000, 5);  // right of the board
+    poll();
+    EXPECT_EQ(game.upPiece, nullptr);
+    EXPECT_EQ(game.downPiece, nullptr);
+    click(0, 1);  // an empty cell
+    poll();
+    EXPECT_EQ(game.upPiece, game.getBoardPieceAtX(0, 1));
+    click(1, 1);  // a lone piece: smaller than the two pieces a move needs
+    poll();
+    EXPECT_EQ(game.upPiece, game.getBoardPieceAtX(1, 1));
+    EXPECT_EQ(board(), "A.B BCB CAA");
+    EXPECT_EQ(redraws(), before) << "nothing changed, nothing drawn";
+}
+
+TEST_F(InputTest, SpaceRemovesOnlySelectedPiecesAndCostsNothingWhenNoneIs) {
+    setBoard(game, {"AAB", "BCB", "CCA"});
+    window().postKey(' ');
+    poll();
+    EXPECT_EQ(queued(), 0) << "nothing selected, nothing removed";
+    EXPECT_EQ(game.prevKeyCode, platform::kKeyCodeSpace);
+
+    click(2, 0);
+    window().postKey(' ');
+    poll();
+    EXPECT_EQ(board(), "AAB B.B ..A");
+    EXPECT_EQ(queued(), 1);
+    for (const BoardPiece& p : game.gameInfo->boardSpec.pieces)
+        EXPECT_EQ(p.selected, 0) << "emptied cells forget their selection";
+    tickEvents();
+    EXPECT_EQ(board(), "AAB BB. A..");
+    EXPECT_EQ(game.gameInfo->score, 1u);
+
+    window().postKey(' ');
+    poll();
+    tickEvents();
+    EXPECT_EQ(game.gameInfo->score, 1u) << "a second press with nothing selected is free";
+}
+
+TEST_F(InputTest, EverythingThatArrivesBetweenTwoPollsIsHandledInOrder) {
+    setBoard(game, {"AAB", "BCB", "CCA"});
+    click(0, 0);
+    click(1, 1);  // the three Cs
+    click(0, 0);  // deselects the As again
+    click(0, 0);  // and selects them once more
+    window().postKey(' ');
+    EXPECT_EQ(window().queue.size(), 9u);
+    poll();
+    EXPECT_TRUE(window().queue.empty());
+    EXPECT_EQ(board(), "..B B.B ..A");
+    EXPECT_EQ(queued(), 1);
+}
+
+TEST_F(InputTest, InputWaitsUntilTheStartIsAnnouncedAndThePollStopsWhenIdle) {
+    setBoard(game, {"AAB", "BCB", "CCA"});
+    EXPECT_EQ(toolkit.liveTimerCount(0.001), 0) << "no input, no poll";
+    game.gameStarted = 1;
+    click(0, 0);
+    game.inputArrived();
+    EXPECT_EQ(toolkit.liveTimerCount(0.001), 1);
+    poll();
+    poll();
+    EXPECT_EQ(window().queue.size(), 2u) << "waiting, not dropped";
+    EXPECT_EQ(toolkit.liveTimerCount(0.001), 1);
+
+    tickEvents();  // announces the start
+    poll();
+    EXPECT_EQ(board(), "aaB BCB CCA");
+    EXPECT_EQ(toolkit.liveTimerCount(0.001), 0) << "the queue is empty, the poll stops";
+    click(0, 0);
+    EXPECT_EQ(toolkit.liveTimerCount(0.001), 1);
+    poll();
+    EXPECT_EQ(board(), "AAB BCB CCA");
+}
+
+TEST_F(InputTest, EscapeOnTheBestScoreScreenDealsANewBoardOfTheSameGame) {
+    game.setupGame();
+    game.gameInfo->score = 42;
+    game.gameInfo->scoreMultiplier = 10;
+    game.gamePaused = 1;
+    game.scoresTimer = toolkit.scheduleRepeatingTimer(0.033, [](platform::Timer&) {});
+    setBoard(game, {"AABBAABB", "CCDDCCDD", "AABBAABB", "CCDDCCDD", "AABBAABB", "CCDDCCDD",
+                    "AABBAABB", "CCDDCCDD"});
+
+    // Paused: the click still selects, the space bar is ignored.
+    click(0, 0);
+    window().postKey(' ');
+    poll();
+    EXPECT_EQ(game.getBoardPieceAtX(0, 0)->selected, 1);
+    EXPECT_EQ(queued(), 0);
+
+    window().postKey(27, platform::kKeyCodeEscape);
+    click(3, 3);  // arrives after the escape: waits for the new start
+    poll();
+    EXPECT_EQ(game.gameStarted, 1);
+    EXPECT_EQ(game.gamePaused, 0);
+    EXPECT_EQ(game.gameInfo->score, 0u);
+    EXPECT_EQ(game.gameInfo->scoreMultiplier, 1u);
+    EXPECT_EQ(game.scoresTimer, nullptr);
+    EXPECT_EQ(toolkit.liveTimerCount(0.033), 0) << "the best-score screen's timer is gone";
+    EXPECT_EQ(game.upPiece, nullptr);
+    EXPECT_EQ(game.downPiece, nullptr);
+    EXPECT_EQ(game.prevKeyCode, platform::kKeyCodeEscape);
+    ASSERT_EQ(game.gameInfo->boardSpec.pieces.size(), 64u);
+    for (const BoardPiece& p : game.gameInfo->boardSpec.pieces) {
+        EXPECT_NE(p.pieceID, 0u);
+        EXPECT_EQ(p.selected, 0);
+    }
+    EXPECT_EQ(window().queue.size(), 2u);
+    tickEvents();
+    poll();
+    EXPECT_TRUE(window().queue.empty());
+    EXPECT_EQ(game.upPiece, game.getBoardPieceAtX(3, 3));
+}
+
+TEST_F(InputTest, ColourRegionWithoutAClickedPieceIsIgnored) {
+    UserEvent* select = game.isUserEventSupported(UserSelectColorRegion);
+    setBoard(game, {"AAB", "BCB", "CCA"});
+    game.processUserEvent(select);  // nothing clicked yet
+    EXPECT_EQ(board(), "AAB BCB CCA");
+
+    // A key without characters looks up character 0: the colour-region event, which has no
+    // key. It acts on the last clicked piece, as a click would.
+    click(0, 0);
+    poll();
+    window().post({platform::InputEvent::KeyDown, 56, "", 0, 0});
+    poll();
+    EXPECT_EQ(board(), "AAB BCB CCA");
+
+    // The clicked piece was removed: the request is ignored.
+    click(0, 0);
+    window().postKey(' ');
+    poll();
+    game.processUserEvent(select);
+    EXPECT_EQ(board(), "..B BCB CCA");
+}
+
+TEST_F(InputTest, MenuItemActsLikeItsKeyAndAKeyEquivalentCountsOnce) {
+    // The rule set converted as a game start does it, which binds the "Actions" menu.
+    const plist::Value rules = TarnelAppDelegate::createZoredeRules();
+    testing::internal::CaptureStdout();
+    game.gameInfo = game.createStructsFromRulesDict(&rules);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(game.gameInfo, nullptr);
+    setBoard(game, {"AAB", "BCB", "CCA"});
+
+    click(0, 0);
+    poll();
+    ASSERT_TRUE(toolkit.chooseMenuItem("Remove Selection"));
+    EXPECT_EQ(board(), "..B BCB CCA");
+    EXPECT_EQ(queued(), 1);
+
+    // Chosen with its key: the key press reaches the game through the queue, and only there.
+    click(2, 0);
+    poll();
+    window().keyDownMenuAction = true;
+    toolkit.chooseMenuItem("Remove Selection");
+    window().postKey(' ');
+    window().keyDownMenuAction = false;
+    poll();
+    EXPECT_EQ(board(), "..B B.B ..A");
+    EXPECT_EQ(queued(), 2);
+}
+
+}  // namespace
