@@ -62,7 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const plist::Value* now = after.value.find(name);
         if (!now) std::abort();
         if (!old.isArray()) {
-            if (!fuzzsupport::same(*now, old)) std::abort();
+            // The game's own entry starts afresh, with the file as it was kept aside.
+            if (name == info->gameName) {
+                if (!now->isArray() || slurp(path + ".unreadable") != original) std::abort();
+            } else if (!fuzzsupport::same(*now, old)) {
+                std::abort();
+            }
             continue;
         }
         if (!now->isArray()) std::abort();

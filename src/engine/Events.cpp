@@ -5,12 +5,25 @@
 #include "TarnelAppDelegate.h"
 #include "engine/Engine.h"
 
+namespace {
+// A rule set whose events queue each other (a game over that checks for completion, say)
+// would keep one drain going forever; past this many events in a tick, the rest wait for the
+// next tick, so the window and the escape key stay alive.
+constexpr int kMaxEventsPerTick = 10000;
+}  // namespace
+
 void TarnelAppDelegate::processEvents(platform::Timer*) {
     // An action may bring up a modal alert; a drain is never entered again from inside it.
     if (drainingEvents || !gameInfo) return;
     drainingEvents = true;
     checkForEvents();
+    int processed = 0;
     while (GameEvent* head = gameInfo->eventQueue) {
+        if (processed++ == kMaxEventsPerTick) {
+            printf("More than %d events in one tick; the rest wait for the next tick.\n",
+                   kMaxEventsPerTick);
+            break;
+        }
         printf("processing event %d\n", static_cast<int32_t>(head->eventID));
         processEvent(head);
         // Read after the actions ran: they may have queued more behind this one.
