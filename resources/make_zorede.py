@@ -53,8 +53,10 @@ def faces():
         for i in range(8):
             j = (i + 1) % 8
             out.append(wound([front[i], front[j], back[j], back[i]]))
-    # The two tables, each an octagon cut into three quads.
-    for p in (rings[0], rings[-1]):
+    # The two tables, each an octagon cut into three quads. The front table comes last: its
+    # normal is the one OpenGL keeps after the model, and the flat shapes and selection frames
+    # drawn next (which have no normals of their own) are then lit from the front.
+    for p in (rings[-1], rings[0]):
         for quad in ([p[0], p[1], p[2], p[3]], [p[0], p[3], p[4], p[7]], [p[4], p[5], p[6], p[7]]):
             out.append(wound(quad))
     return out

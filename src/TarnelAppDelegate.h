@@ -57,6 +57,10 @@ public:
     BoardPiece* getBoardPieceAtX(int32_t x, int32_t y);
     BoardPiece* getBoardPieceAtWindowX(float x, float y);
     void processEvents(platform::Timer* timer);
+    // The event timer runs while the game has work for it (a start to announce, events queued,
+    // a frame to draw or an animated one) and rests otherwise; this makes sure it runs.
+    void wakeEventTimer();
+    bool eventTimerHasWork() const;
     void checkForEvents();
     void processEvent(GameEvent* event);
     void performActionGetRemainingPieceCount(GameVariable* variable);
@@ -81,6 +85,13 @@ public:
     void loadBGTexture();
     void displayScores(const plist::Value& scores, int32_t highlight);
     void scoresTimerFired(platform::Timer* timer);
+    // The game window was exposed: what it showed may be gone, so draw it again.
+    void windowExposed();
+    // True while a selected 3D piece is on the board: it spins and turns after the pointer,
+    // so each frame differs from the last.
+    bool boardFrameIsAnimated() const;
+    // What the board frame shows has changed: the next event tick draws it.
+    void markFrameDirty();
 
     // --- state (public so that tests and the subsystems' files can reach it) ---
     platform::Toolkit& toolkit;
@@ -120,4 +131,11 @@ public:
 
     // Set while processEvents drains the queue, so that a drain is never entered twice.
     bool drainingEvents = false;
+
+    // The board frame on screen no longer shows the game: set by whatever changes what a frame
+    // shows (a new board, a selection, a removal, a collapse, the score, an expose), cleared by
+    // drawBoard. The event timer draws only while it is set or the frame is animated.
+    bool frameDirty = true;
+    // Set by the first game start, from which on the event timer serves every game.
+    bool playTimersStarted = false;
 };

@@ -66,8 +66,8 @@ class BoardDrawing : public ::testing::Test {
         rig.controller.gameInfo = std::move(game);
     }
     BoardPiece& piece(int x, int y) {
-        auto& spec = rig.controller.gameInfo->boardSpec;
-        return spec.pieces[x * spec.boardHeight + y];
+        auto& cells = rig.controller.gameInfo->boardSpec;
+        return cells.pieces[x * cells.boardHeight + y];
     }
     RGB px(float x, float y) { return rig.gl.pixel(static_cast<int>(x), static_cast<int>(y)); }
     bool anyNear(float x, float y, RGB colour, int radius = 1, int tolerance = 6) {
@@ -305,8 +305,8 @@ class ModelPieces : public BoardDrawing {
   protected:
     // Colours by column, so that neighbours differ.
     void tint() {
-        auto& spec = rig.controller.gameInfo->boardSpec;
-        for (BoardPiece& p : spec.pieces) {
+        auto& cells = rig.controller.gameInfo->boardSpec;
+        for (BoardPiece& p : cells.pieces) {
             p.red = p.x % 3 == 0, p.green = p.x % 3 == 1, p.blue = p.x % 3 == 2;
         }
     }
@@ -398,9 +398,11 @@ TEST_F(ModelPieces, SelectedModelsSpinUnselectedStayStill) {
     rig.window.mouseX = 900, rig.window.mouseY = 100;
     rig.controller.drawBoard();
     EXPECT_NE(cell(sx, sy, 90), selectedB);
-    // Its selection frame is there as well (lit with the normal the model's last face left).
+    // Its selection frame is there as well, lit with the normal the model's last face left:
+    // the model ends with its front table, so the frame takes the front light too (ambient
+    // alone gives a red of about 57, with the front light about 96).
     const RGB frame = px(sx - 1.5f, sy + 45);
-    EXPECT_TRUE(frame.r > 40 && frame.r < 130 && frame.g < 30 && frame.b < 30) << str(frame);
+    EXPECT_TRUE(frame.r > 80 && frame.r < 130 && frame.g < 30 && frame.b < 30) << str(frame);
 }
 
 // Models that cannot serve as pieces: missing, or with no width to scale by.

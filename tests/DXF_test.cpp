@@ -25,12 +25,7 @@ struct V {
 };
 
 void freeSprite(Sprite* s) {
-    if (!s) return;
-    free(s->vertices);
-    free(s->baseVertices);
-    free(s->normals);
-    free(s->texCoords);
-    free(s);
+    if (s) deleteSprite(s, 1);
 }
 
 // Lines joined with a line end; every line, the last one too, is ended.

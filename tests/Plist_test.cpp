@@ -389,6 +389,18 @@ TEST(Plist, AtomicWriteReportsWhyItCannotWrite) {
     const std::string reason = plist::writeFileAtomically(nowhere, v);
     EXPECT_NE(reason.find("No such file or directory"), std::string::npos) << reason;
 
+    // Root can write almost anywhere; these fail for everyone. A folder where the file should
+    // be: the temporary file is made, the rename fails, and the temporary file goes again.
+    const std::string folderInTheWay = dir.file("BestScores.dict");
+    ASSERT_EQ(mkdir(folderInTheWay.c_str(), 0755), 0);
+    const std::string blocked = plist::writeFileAtomically(folderInTheWay, v);
+    EXPECT_NE(blocked.find("Is a directory"), std::string::npos) << blocked;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"BestScores.dict"});
+    rmdir(folderInTheWay.c_str());
+    const std::string proc = plist::writeFileAtomically("/proc/RulesDict.dict", v);
+    EXPECT_FALSE(proc.empty());
+    EXPECT_NE(proc.find("/proc"), std::string::npos) << proc;
+
     const std::string path = dir.file("RulesDict.dict");
     spit(path, "old contents");
     chmod(dir.path.c_str(), 0555);

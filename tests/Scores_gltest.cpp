@@ -148,6 +148,30 @@ TEST_F(ScoresTexts, TimerRedrawsTheSameListAndKeepsTheHighlight) {
     EXPECT_EQ(rig.window.view.frames, 3u);
 }
 
+TEST_F(ScoresTexts, AnExposeRedrawsWhatIsOnScreen) {
+    auto game = std::make_unique<GameInfo>();
+    game->boardSpec.boardWidth = game->boardSpec.boardHeight = 1;
+    game->boardSpec.pieces.resize(1);
+    game->gameName = "Zorede";
+    rig.controller.gameInfo = std::move(game);
+
+    rig.controller.displayScores(scoreList(2), 1);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);  // whatever the window lost
+    rig.controller.windowExposed();
+    EXPECT_EQ(rig.window.view.frames, 2u);
+    EXPECT_TRUE(rig.gl.readAll() == expectedFrame(2, 1)) << "the best-score screen again";
+
+    // Once the screen has ended, the board comes back.
+    rig.controller.scoresTimer.reset();
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    rig.controller.windowExposed();
+    EXPECT_EQ(rig.window.view.frames, 3u);
+    const testsupport::RGB frame = rig.gl.pixel(132, 400);  // the board's frame, left side
+    EXPECT_TRUE(frame.r > 110 && frame.r < 140 && frame.g > 50 && frame.g < 80 && frame.b < 10);
+}
+
 TEST_F(ScoresTexts, NoBackgroundClearsToBlackEveryFrame) {
     rig.controller.bgTexture = 0;
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, 0);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ struct ProductCase {
     int32_t rowsA, colsA, rowsB, colsB;
     std::vector<double> a, b, expected;
 };
+
+void PrintTo(const ProductCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MatrixProduct : public ::testing::TestWithParam<ProductCase> {};
 

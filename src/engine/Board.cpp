@@ -27,6 +27,7 @@ constexpr ColorRGB kPieceColors[10] = {
 
 void TarnelAppDelegate::setupGame() {
     clearPieceSprites(0);
+    markFrameDirty();
     if (!gameInfo) return;
 
     GameInfo& g = *gameInfo;

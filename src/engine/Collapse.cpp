@@ -53,6 +53,7 @@ void compactRows(TarnelAppDelegate& game, Keep keep) {
 
 void TarnelAppDelegate::performActionCollapseInDirection(int32_t direction) {
     if (direction != DirectionDown || !engine::hasCells(gameInfo.get())) return;
+    markFrameDirty();
     const int32_t width = gameInfo->boardSpec.boardWidth;
     const int32_t height = gameInfo->boardSpec.boardHeight;
     // In each column the pieces settle at the bottom in the order they had.
@@ -69,6 +70,7 @@ void TarnelAppDelegate::performActionCollapseInDirection(int32_t direction) {
 
 void TarnelAppDelegate::performActionCollapseEmptyRows(int32_t direction) {
     if (!engine::hasCells(gameInfo.get())) return;
+    markFrameDirty();
     if (direction == DirectionDown) {
         compactRows(*this, Keep::NotEmpty);
     } else if (direction == DirectionLeft) {
@@ -92,5 +94,6 @@ void TarnelAppDelegate::performActionCollapseEmptyRows(int32_t direction) {
 
 void TarnelAppDelegate::performActionCollapseFullRows(int32_t direction) {
     if (direction != DirectionDown || !engine::hasCells(gameInfo.get())) return;
+    markFrameDirty();
     compactRows(*this, Keep::NotFull);
 }

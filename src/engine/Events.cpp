@@ -6,13 +6,25 @@
 #include "engine/Engine.h"
 
 namespace {
+constexpr double kEventInterval = 0.033;
 // A rule set whose events queue each other (a game over that checks for completion, say)
 // would keep one drain going forever; past this many events in a tick, the rest wait for the
 // next tick, so the window and the escape key stay alive.
 constexpr int kMaxEventsPerTick = 10000;
 }  // namespace
 
-void TarnelAppDelegate::processEvents(platform::Timer*) {
+bool TarnelAppDelegate::eventTimerHasWork() const {
+    if (gameStarted || (gameInfo && gameInfo->eventQueue)) return true;
+    return !gamePaused && (frameDirty || boardFrameIsAnimated());
+}
+
+void TarnelAppDelegate::wakeEventTimer() {
+    if (!playTimersStarted || (eventTimer && eventTimer->isValid())) return;
+    eventTimer = toolkit.scheduleRepeatingTimer(
+        kEventInterval, [this](platform::Timer& timer) { processEvents(&timer); });
+}
+
+void TarnelAppDelegate::processEvents(platform::Timer* timer) {
     // An action may bring up a modal alert; a drain is never entered again from inside it.
     if (drainingEvents || !gameInfo) return;
     drainingEvents = true;
@@ -31,7 +43,11 @@ void TarnelAppDelegate::processEvents(platform::Timer*) {
         delete head;
     }
     drainingEvents = false;
-    if (!gamePaused) drawBoard();
+    // A frame identical to the one on screen is not drawn again.
+    if (!gamePaused && (frameDirty || boardFrameIsAnimated())) drawBoard();
+    // Nothing left to do: the timer rests (waking 30 times a second costs more than all the
+    // game's idle work) until a change wakes it again.
+    if (timer && !eventTimerHasWork()) eventTimer.reset();
 }
 
 void TarnelAppDelegate::checkForEvents() {
@@ -81,10 +97,14 @@ void TarnelAppDelegate::processEvent(GameEvent* event) {
                 drawBoard();
                 // The rule set's text is shown as it is, never used as a format.
                 toolkit.runAlert(" ", action->message.value_or(std::string()), "OK");
+                // The alert lay over the window.
+                markFrameDirty();
                 break;
             case ActionAddVariableToScore:
-                if (const GameVariable* v = getVariable(static_cast<int32_t>(action->variableID)))
+                if (const GameVariable* v = getVariable(static_cast<int32_t>(action->variableID))) {
                     gameInfo->score += v->value * gameInfo->scoreMultiplier;
+                    markFrameDirty();
+                }
                 break;
             case ActionGetRemainingPieceCount:
                 if (GameVariable* v = getVariable(static_cast<int32_t>(action->variableID)))

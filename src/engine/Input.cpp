@@ -59,6 +59,7 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
                         drawBoard();
                         gameStarted = 1;
                         gamePaused = 0;
+                        wakeEventTimer();
                     }
                     break;
                 }
@@ -122,7 +123,10 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
                     }
                 }
             }
-            if (removed) queueEventOfType(EventSelectionRemoved);
+            if (removed) {
+                markFrameDirty();
+                queueEventOfType(EventSelectionRemoved);
+            }
             break;
         }
         default:

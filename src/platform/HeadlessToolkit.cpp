@@ -8,7 +8,9 @@
 
 namespace platform {
 
-Menu* HeadlessMenuItem::submenu() { return submenu_.get(); }
+Menu* HeadlessMenuItem::submenu() {
+    return submenu_.get();
+}
 
 HeadlessMenu& HeadlessMenuItem::makeSubmenu() {
     if (!submenu_) submenu_ = std::make_unique<HeadlessMenu>();
@@ -66,33 +68,33 @@ struct HeadlessToolkit::TimerRecord {
 
 namespace {
 class HeadlessTimer : public Timer {
-public:
+  public:
     explicit HeadlessTimer(std::shared_ptr<HeadlessToolkit::TimerRecord> r) : r_(std::move(r)) {}
     ~HeadlessTimer() override { r_->valid = false; }
     void invalidate() override { r_->valid = false; }
     bool isValid() const override { return r_->valid; }
     double interval() const override { return r_->interval; }
 
-private:
+  private:
     std::shared_ptr<HeadlessToolkit::TimerRecord> r_;
 };
 
 // A timer handle the toolkit uses to call a callback; it does not own the record.
 class TimerView : public Timer {
-public:
+  public:
     explicit TimerView(HeadlessToolkit::TimerRecord& r) : r_(r) {}
     void invalidate() override { r_.valid = false; }
     bool isValid() const override { return r_.valid; }
     double interval() const override { return r_.interval; }
 
-private:
+  private:
     HeadlessToolkit::TimerRecord& r_;
 };
 }  // namespace
 
 HeadlessToolkit::HeadlessToolkit(std::string folder) : folder_(std::move(folder)) {
     HeadlessMenuItem& app = menu.add("Tarnel");
-    app.makeSubmenu().add("Quit Tarnel");
+    app.makeSubmenu().add("Quit").setKeyEquivalent("q", kModifierCommand);
     HeadlessMenuItem& actions = menu.add("Actions");
     HeadlessMenu& sub = actions.makeSubmenu();
     for (int i = 1; i <= 4; ++i) sub.add("Action " + std::to_string(i));

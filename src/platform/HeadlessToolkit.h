@@ -13,7 +13,7 @@ namespace platform {
 class HeadlessMenu;
 
 class HeadlessMenuItem : public MenuItem {
-public:
+  public:
     explicit HeadlessMenuItem(std::string title) : title_(std::move(title)) {}
     std::string title() const override { return title_; }
     void setTitle(const std::string& t) override { title_ = t; }
@@ -25,7 +25,7 @@ public:
     Menu* submenu() override;
     HeadlessMenu& makeSubmenu();
 
-private:
+  private:
     std::string title_, key_;
     unsigned mask_ = 0;
     bool enabled_ = true;
@@ -33,29 +33,35 @@ private:
 };
 
 class HeadlessMenu : public Menu {
-public:
+  public:
     int itemCount() const override { return static_cast<int>(items_.size()); }
     MenuItem* itemAt(int i) override { return items_.at(i).get(); }
     HeadlessMenuItem& add(std::string title);
 
-private:
+  private:
     std::vector<std::unique_ptr<HeadlessMenuItem>> items_;
 };
 
 class HeadlessGLView : public GLView {
-public:
+  public:
     bool makeCurrent() override {
         ++redrawRequests;
         return false;
     }
     void flushBuffer() override { ++frames; }
     uint64_t framesPresented() const override { return frames; }
+    void setExposeListener(std::function<void()> l) override { exposeListener = std::move(l); }
+    // Test side: the window was exposed.
+    void expose() {
+        if (exposeListener) exposeListener();
+    }
+    std::function<void()> exposeListener;
     uint64_t redrawRequests = 0;  // every drawing entry point asks for the context once
     uint64_t frames = 0;
 };
 
 class HeadlessGameWindow : public GameWindow {
-public:
+  public:
     void makeKeyAndOrderFront() override { visible = true; }
     void orderOut() override { visible = false; }
     bool isVisible() const override { return visible; }
@@ -80,7 +86,7 @@ public:
 };
 
 class HeadlessSelectionWindow : public SelectionWindow {
-public:
+  public:
     void removeAllItems() override { items.clear(), selected = 0; }
     void addItem(const std::string& t) override { items.push_back(t); }
     std::vector<std::string> itemTitles() const override { return items; }
@@ -110,7 +116,7 @@ struct RecordedAlert {
 };
 
 class HeadlessToolkit : public Toolkit {
-public:
+  public:
     // Application folder defaults to the current directory.
     explicit HeadlessToolkit(std::string folder = ".");
     ~HeadlessToolkit() override;
@@ -157,7 +163,7 @@ public:
 
     struct TimerRecord;
 
-private:
+  private:
     std::string folder_;
     std::unique_ptr<HeadlessGameWindow> window_;
     std::vector<std::shared_ptr<TimerRecord>> timers_;

@@ -23,14 +23,22 @@ void Value::set(const std::string& key, Value value) {
 
 const char* Value::typeName() const {
     switch (type()) {
-        case Type::Dictionary: return "dictionary";
-        case Type::Array: return "array";
-        case Type::String: return "string";
-        case Type::Integer: return "integer";
-        case Type::Real: return "real";
-        case Type::Boolean: return "boolean";
-        case Type::Date: return "date";
-        case Type::Data: return "data";
+        case Type::Dictionary:
+            return "dictionary";
+        case Type::Array:
+            return "array";
+        case Type::String:
+            return "string";
+        case Type::Integer:
+            return "integer";
+        case Type::Real:
+            return "real";
+        case Type::Boolean:
+            return "boolean";
+        case Type::Date:
+            return "date";
+        case Type::Data:
+            return "data";
     }
     return "unknown";
 }

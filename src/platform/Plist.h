@@ -28,7 +28,7 @@ struct Data {
 };
 
 class Value {
-public:
+  public:
     enum class Type { Dictionary, Array, String, Integer, Real, Boolean, Date, Data };
 
     Value() : v_(plist::Dictionary{}) {}
@@ -74,7 +74,7 @@ public:
 
     bool operator==(const Value&) const = default;
 
-private:
+  private:
     template <typename T>
     explicit Value(T v) : v_(std::move(v)) {}
     std::variant<plist::Dictionary, plist::Array, std::string, int64_t, double, bool, plist::Date,

@@ -4,6 +4,10 @@ namespace platform {
 namespace {
 Toolkit* shared = nullptr;
 }
-Toolkit* sharedToolkit() { return shared; }
-void setSharedToolkit(Toolkit* toolkit) { shared = toolkit; }
+Toolkit* sharedToolkit() {
+    return shared;
+}
+void setSharedToolkit(Toolkit* toolkit) {
+    shared = toolkit;
+}
 }  // namespace platform

@@ -30,7 +30,7 @@ inline constexpr uint16_t kKeyCodeReturn = 36;
 
 // A repeating timer on the main thread. Destroying the handle invalidates the timer.
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     virtual void invalidate() = 0;
     virtual bool isValid() const = 0;
@@ -39,8 +39,14 @@ public:
 
 class Menu;
 
+// Modifier bits of a key equivalent (0 = the bare key).
+inline constexpr unsigned kModifierShift = 1u << 17;
+inline constexpr unsigned kModifierControl = 1u << 18;
+inline constexpr unsigned kModifierOption = 1u << 19;
+inline constexpr unsigned kModifierCommand = 1u << 20;
+
 class MenuItem {
-public:
+  public:
     virtual ~MenuItem() = default;
     virtual std::string title() const = 0;
     virtual void setTitle(const std::string& title) = 0;
@@ -54,7 +60,7 @@ public:
 };
 
 class Menu {
-public:
+  public:
     virtual ~Menu() = default;
     virtual int itemCount() const = 0;
     virtual MenuItem* itemAt(int index) = 0;
@@ -62,7 +68,7 @@ public:
 
 // The OpenGL view of the game window, with its own context.
 class GLView {
-public:
+  public:
     virtual ~GLView() = default;
     // Makes the view's context current. False when there is no context (headless runs):
     // drawing code then draws nothing.
@@ -71,10 +77,14 @@ public:
     virtual void flushBuffer() = 0;
     // Number of flushBuffer calls so far (frames presented).
     virtual uint64_t framesPresented() const = 0;
+    // Called whenever the view is exposed (shown, uncovered): what it showed may be gone, so
+    // the listener draws the frame again. Drawing from inside the listener is fine. Views
+    // that are never exposed (test views) may ignore it.
+    virtual void setExposeListener(std::function<void()> /*listener*/) {}
 };
 
 class GameWindow {
-public:
+  public:
     virtual ~GameWindow() = default;
     virtual void makeKeyAndOrderFront() = 0;
     virtual void orderOut() = 0;
@@ -93,7 +103,7 @@ public:
 };
 
 class SelectionWindow {
-public:
+  public:
     virtual ~SelectionWindow() = default;
     // The pop-up list of games.
     virtual void removeAllItems() = 0;
@@ -111,7 +121,7 @@ public:
 };
 
 class Toolkit {
-public:
+  public:
     virtual ~Toolkit() = default;
 
     // The folder that contains the application (the executable's folder).

@@ -80,7 +80,22 @@ void vertex(double x, double y) {
 
 }  // namespace
 
+bool TarnelAppDelegate::boardFrameIsAnimated() const {
+    if (!gameInfo) return false;
+    for (const BoardPiece& piece : gameInfo->boardSpec.pieces)
+        if (piece.pieceID != 0 && piece.selected && piece.shape == 1) return true;
+    return false;
+}
+
+void TarnelAppDelegate::markFrameDirty() {
+    frameDirty = true;
+    wakeEventTimer();
+}
+
 void TarnelAppDelegate::drawBoard() {
+    // Whatever this frame shows is the game as it is now (or, with no context, nothing can
+    // be shown at all): the frame is up to date either way.
+    frameDirty = false;
     if (!gameWindow || !gameWindow->glView().makeCurrent()) return;
     if (!gameInfo || gameInfo->boardSpec.pieces.empty()) return;
     const GameInfo& game = *gameInfo;

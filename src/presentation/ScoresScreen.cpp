@@ -136,3 +136,12 @@ void TarnelAppDelegate::scoresTimerFired(platform::Timer*) {
     glFlush();
     gameWindow->glView().flushBuffer();
 }
+
+void TarnelAppDelegate::windowExposed() {
+    // The best-score screen while it runs, else the board of the running game.
+    markFrameDirty();
+    if (scoresTimer)
+        scoresTimerFired(scoresTimer.get());
+    else if (gameInfo)
+        drawBoard();
+}

@@ -49,6 +49,7 @@ void TarnelAppDelegate::addEventToQueue(GameEvent* event) {
     GameEvent** tail = &gameInfo->eventQueue;
     while (*tail) tail = &(*tail)->next;
     *tail = event;
+    wakeEventTimer();
 }
 
 bool TarnelAppDelegate::queueEventOfType(uint32_t eventType) {

@@ -47,12 +47,13 @@ void TarnelAppDelegate::startGame(void*) {
         scoresTimer->invalidate();
         scoresTimer.reset();
     }
-    if (!eventTimer) {
-        eventTimer = toolkit.scheduleRepeatingTimer(
-            0.033, [this](platform::Timer& timer) { processEvents(&timer); });
+    if (!playTimersStarted) {
+        playTimersStarted = true;
         // Input is polled only while some waits, so an idle board costs nothing.
         if (gameWindow) gameWindow->setInputListener([this] { inputArrived(); });
     }
+    // The event timer serves the new game (it rests whenever there is nothing to do).
+    wakeEventTimer();
 }
 
 void TarnelAppDelegate::checkMenuAction(platform::MenuItem* sender) {

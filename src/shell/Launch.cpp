@@ -27,6 +27,7 @@ TarnelAppDelegate::~TarnelAppDelegate() {
     toolkit.selectionWindow().onStart({});
     toolkit.onMenuAction({});
     if (gameWindow) gameWindow->setInputListener({});
+    if (gameWindow) gameWindow->glView().setExposeListener({});
     eventTimer.reset();
     userEventTimer.reset();
     scoresTimer.reset();
@@ -72,6 +73,7 @@ bool TarnelAppDelegate::initWindow() {
         return false;
     }
     gameWindow->makeKeyAndOrderFront();
+    gameWindow->glView().setExposeListener([this] { windowExposed(); });
     if (gameWindow->glView().makeCurrent()) {
         setupGameGLState(winWidth, winHeight);
         // GLUT opens its own display connection and exits the process when there is none,

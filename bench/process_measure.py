@@ -1,0 +1,439 @@
+#!/usr/bin/env python3
+"""Measures the game as a process, on the X server in $DISPLAY (Xvfb, no window manager).
+
+  start-up        exec -> selection window mapped (MapNotify on the root window), and
+                  exec -> selection window painted (its text view white on screen)
+  idle CPU        CPU time of every thread of the game over 10 s, a fresh board on screen,
+                  nothing selected (from /proc/<pid>/task/*/schedstat, nanoseconds)
+  peak RSS        VmHWM at the selection window, and after playing (selections spinning,
+                  a removal)
+  click to frame  a real X click (XTest) on a region of two or more pieces -> the first
+                  screenshot of that cell that differs from the one before the click
+
+A measurement, not a test: it prints figures and fails only when the game cannot be driven.
+Talks to the X server through libX11 and libXtst with ctypes (what xdotool itself uses), so
+that screenshots of a small region can be taken every fraction of a millisecond.
+
+Usage: process_measure.py <path of tarnel> [--runs N] [--idle-seconds S] [--json FILE]
+"""
+import argparse
+import ctypes
+import ctypes.util
+import json
+import os
+import select
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+GL_W, GL_H = 1024, 768
+
+# --------------------------------------------------------------------------------------------
+# Xlib through ctypes
+
+xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+
+Window = ctypes.c_ulong
+MapNotify, SubstructureNotifyMask, ZPixmap, AllPlanes = 19, 1 << 19, 2, 0xFFFFFFFF
+
+
+class XMapEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", Window), ("window", Window),
+                ("override_redirect", ctypes.c_int)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xmap", XMapEvent), ("pad", ctypes.c_long * 24)]
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int),
+                ("depth", ctypes.c_int), ("visual", ctypes.c_void_p), ("root", Window),
+                ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int),
+                ("all_event_masks", ctypes.c_long), ("your_event_mask", ctypes.c_long),
+                ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+                ("screen", ctypes.c_void_p)]
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
+                ("obdata", ctypes.c_void_p), ("create_image", ctypes.c_void_p),
+                ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p))]
+
+
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XDefaultRootWindow.restype = Window
+xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+xlib.XSelectInput.argtypes = [ctypes.c_void_p, Window, ctypes.c_long]
+xlib.XPending.argtypes = [ctypes.c_void_p]
+xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+xlib.XConnectionNumber.argtypes = [ctypes.c_void_p]
+xlib.XFlush.argtypes = [ctypes.c_void_p]
+xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(XWindowAttributes)]
+xlib.XGetImage.restype = ctypes.POINTER(XImage)
+xlib.XGetImage.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                           ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                      ctypes.c_ulong]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                      ctypes.c_ulong]
+
+
+class X:
+    def __init__(self):
+        self.dpy = xlib.XOpenDisplay(None)
+        if not self.dpy:
+            raise SystemExit("process_measure: cannot open the display $DISPLAY")
+        self.root = xlib.XDefaultRootWindow(self.dpy)
+
+    def grab(self, x, y, w, h):
+        """The screen's pixels in a rectangle, as bytes (32 bits a pixel, BGRX)."""
+        img = xlib.XGetImage(self.dpy, self.root, x, y, w, h, AllPlanes, ZPixmap)
+        if not img:
+            raise RuntimeError("XGetImage failed")
+        data = ctypes.string_at(img.contents.data, img.contents.bytes_per_line * h)
+        stride = img.contents.bytes_per_line
+        img.contents.destroy_image(img)
+        return data, stride
+
+    def watch_maps(self):
+        """From now on, windows mapped are reported; earlier ones are forgotten."""
+        xlib.XSelectInput(self.dpy, self.root, SubstructureNotifyMask)
+        xlib.XSync(self.dpy, 0)
+        ev = XEvent()
+        while xlib.XPending(self.dpy):
+            xlib.XNextEvent(self.dpy, ctypes.byref(ev))
+
+    def next_map(self, timeout):
+        """The next window mapped on the root window, with the time it was seen."""
+        deadline = time.monotonic() + timeout
+        ev = XEvent()
+        fd = xlib.XConnectionNumber(self.dpy)
+        while True:
+            while xlib.XPending(self.dpy):
+                xlib.XNextEvent(self.dpy, ctypes.byref(ev))
+                if ev.type == MapNotify:
+                    return ev.xmap.window, time.perf_counter_ns()
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None, None
+            select.select([fd], [], [], left)
+
+    def geometry(self, window):
+        a = XWindowAttributes()
+        if not xlib.XGetWindowAttributes(self.dpy, window, ctypes.byref(a)):
+            return None
+        return a.x, a.y, a.width, a.height
+
+    def move(self, x, y):
+        xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        xlib.XFlush(self.dpy)
+
+    def press_release(self):
+        xtst.XTestFakeButtonEvent(self.dpy, 1, 1, 0)
+        xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
+        xlib.XFlush(self.dpy)
+
+
+def pixel(data, stride, x, y):
+    i = y * stride + x * 4
+    return data[i + 2], data[i + 1], data[i]  # BGRX
+
+
+# --------------------------------------------------------------------------------------------
+# The game process
+
+
+def cpu_ns(pid):
+    """CPU time of every live thread of the process, in nanoseconds."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError):
+            pass
+    return total
+
+
+def status_kib(pid, key):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def threads(pid):
+    return len(os.listdir(f"/proc/{pid}/task"))
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout
+
+
+def visible_windows():
+    out = xdotool("search", "--onlyvisible", "--name", "^Tarnel$")
+    found = []
+    for wid in out.split():
+        geo = dict(l.split("=", 1) for l in xdotool("getwindowgeometry", "--shell", wid).split()
+                   if "=" in l)
+        try:
+            found.append((int(wid), int(geo["X"]), int(geo["Y"]), int(geo["WIDTH"]),
+                          int(geo["HEIGHT"])))
+        except (KeyError, ValueError):
+            pass
+    return found
+
+
+def wait_for(what, predicate, timeout=20.0, interval=0.002):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        v = predicate()
+        if v:
+            return v
+        time.sleep(interval)
+    raise RuntimeError(f"timed out waiting for {what}")
+
+
+class Game:
+    def __init__(self, x, exe, folder):
+        self.x, self.exe, self.folder = x, exe, folder
+        self.proc = None
+        self.log = None
+
+    def launch(self):
+        """Starts the game; returns (ns to mapped, ns to painted, selection geometry)."""
+        self.x.watch_maps()
+        self.log = open(os.path.join(self.folder, "game.log"), "w")
+        t0 = time.perf_counter_ns()
+        self.proc = subprocess.Popen([self.exe], cwd=self.folder, stdout=self.log,
+                                     stderr=subprocess.STDOUT)
+        while True:
+            window, t_map = self.x.next_map(20)
+            if window is None:
+                raise RuntimeError("the selection window was not mapped within 20 s")
+            geo = self.x.geometry(window)
+            # The game window is 1024 wide; the selection window is the other one.
+            if geo and geo[2] != GL_W and geo[2] > 100 and geo[3] > 100:
+                break
+        sx, sy, sw, sh = geo
+
+        def painted():
+            # The text view is white across the window's middle once the form is drawn.
+            data, stride = self.x.grab(sx, sy, sw, sh)
+            row = sh * 5 // 8
+            white = sum(1 for px in range(20, sw - 20, 4)
+                        if min(pixel(data, stride, px, row)) > 200)
+            return white > (sw - 40) // 8
+
+        wait_for("the selection window painted", painted, interval=0.0005)
+        t_paint = time.perf_counter_ns()
+        return t_map - t0, t_paint - t0, geo
+
+    def start_zorede(self, geo):
+        sx, sy, sw, sh = geo
+        xdotool("mousemove", str(sx + sw * 3 // 5), str(sy + 25), "click", "1")
+        time.sleep(0.4)
+        xdotool("key", "Down")
+        time.sleep(0.1)
+        xdotool("key", "Return")
+        time.sleep(0.3)
+        xdotool("mousemove", str(sx + sw - 60), str(sy + sh - 28), "click", "1")
+        found = wait_for("the game window", lambda: [w for w in visible_windows()
+                                                     if w[3] == GL_W and w[4] > GL_H],
+                         interval=0.05)
+        _, gx, gy, gw, gh = found[0]
+        self.origin = (gx, gy + gh - GL_H)  # the GL view's top-left corner on the screen
+        cells = wait_for("a full board", lambda: (lambda c: c if all(all(col) for col in c)
+                                                  else None)(self.read_board()), interval=0.05)
+        return cells
+
+    # The 8 x 8 board with square cells: margin 10, cell 93.5, left edge 138.
+    CELL, LEFT, MARGIN = (GL_H - 20) / 8, (GL_W - 8 * (GL_H - 20) / 8) / 2, 10
+
+    def cell_rect(self, col, row):
+        """The piece's rectangle on screen, a few pixels around it included."""
+        ox, oy = self.origin
+        piece = self.CELL - 3
+        left = ox + self.LEFT + col * self.CELL
+        top = oy + GL_H - (self.MARGIN + row * self.CELL + piece)
+        return int(left) - 3, int(top) - 3, int(piece) + 7, int(piece) + 7
+
+    def centre(self, col, row):
+        x, y, w, h = self.cell_rect(col, row)
+        return x + w // 2, y + h // 2
+
+    def read_board(self):
+        ox, oy = self.origin
+        data, stride = self.x.grab(ox, oy, GL_W, GL_H)
+        cells = []
+        for col in range(8):
+            column = []
+            for row in range(8):
+                cx, cy = self.centre(col, row)
+                keys = set()
+                for dx, dy in ((0, 0), (-6, 0), (6, 0), (0, -6), (0, 6)):
+                    r, g, b = pixel(data, stride, cx - ox + dx, cy - oy + dy)
+                    top = max(r, g, b)
+                    if top < 70 or min(r, g, b) > 12:
+                        keys = None
+                        break
+                    keys.add(tuple(int(c > 0.55 * top) for c in (r, g, b)))
+                column.append(keys.pop() if keys and len(keys) == 1 else None)
+            cells.append(column)
+        return cells
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        if self.log:
+            self.log.close()
+
+
+def pairs(cells):
+    """Cells with a like-coloured right or upper neighbour: each in a region of two or more."""
+    out = []
+    for c in range(8):
+        for r in range(8):
+            if cells[c][r] is None:
+                continue
+            if (c < 7 and cells[c + 1][r] == cells[c][r]) or (r < 7 and cells[c][r + 1] ==
+                                                               cells[c][r]):
+                out.append((c, r))
+    return out
+
+
+def click_to_frame(game, cell):
+    """ns from a real click on the cell to the first changed screenshot of it."""
+    x = game.x
+    rx, ry, rw, rh = game.cell_rect(*cell)
+    cx, cy = game.centre(*cell)
+    x.move(cx, cy)
+    time.sleep(0.15)  # the pointer is there; nothing is selected, so nothing moves
+    before, _ = x.grab(rx, ry, rw, rh)
+    x.press_release()
+    t0 = time.perf_counter_ns()
+    deadline = t0 + 2_000_000_000
+    while True:
+        now, _ = x.grab(rx, ry, rw, rh)
+        t = time.perf_counter_ns()
+        if now != before:
+            return t - t0
+        if t > deadline:
+            raise RuntimeError(f"the click on cell {cell} changed nothing within 2 s")
+
+
+# --------------------------------------------------------------------------------------------
+
+
+def summary(values):
+    return {"median": statistics.median(values), "min": min(values), "max": max(values),
+            "runs": len(values)}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("game")
+    ap.add_argument("--runs", type=int, default=10)
+    ap.add_argument("--play-runs", type=int, default=3)
+    ap.add_argument("--clicks", type=int, default=5, help="click samples per play run")
+    ap.add_argument("--idle-seconds", type=float, default=10.0)
+    ap.add_argument("--json")
+    args = ap.parse_args()
+
+    x = X()
+    folder = tempfile.mkdtemp(prefix="tarnel-measure-")
+    exe = os.path.join(folder, "tarnel")
+    shutil.copy2(args.game, exe)
+    results = {"startup_mapped_ms": [], "startup_painted_ms": [], "rss_selection_mib": [],
+               "idle_cpu_percent": [], "rss_play_mib": [], "click_to_frame_ms": [],
+               "spinning_cpu_percent": [], "threads": []}
+    try:
+        # The first launch writes RulesDict.dict; every later one reads it, as players' do.
+        first = Game(x, exe, folder)
+        first.launch()
+        time.sleep(0.3)
+        first.stop()
+
+        for i in range(args.runs):
+            g = Game(x, exe, folder)
+            mapped, painted, geo = g.launch()
+            results["startup_mapped_ms"].append(mapped / 1e6)
+            results["startup_painted_ms"].append(painted / 1e6)
+            time.sleep(0.3)
+            results["rss_selection_mib"].append(status_kib(g.proc.pid, "VmHWM") / 1024)
+            if i < args.play_runs:
+                play(g, geo, args, results)
+            g.stop()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+    table = {k: summary(v) for k, v in results.items() if v}
+    for k, v in table.items():
+        print(f"{k:24s} median {v['median']:9.3f}  min {v['min']:9.3f}  max {v['max']:9.3f}"
+              f"  ({v['runs']} runs)", flush=True)
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump(table, f, indent=1)
+
+
+def play(g, geo, args, results):
+    pid = g.proc.pid
+    cells = g.start_zorede(geo)
+    time.sleep(1.0)  # the start is announced and drawn; then the board rests
+    results["threads"].append(threads(pid))
+    c0, t0 = cpu_ns(pid), time.perf_counter_ns()
+    time.sleep(args.idle_seconds)
+    c1, t1 = cpu_ns(pid), time.perf_counter_ns()
+    results["idle_cpu_percent"].append(100.0 * (c1 - c0) / (t1 - t0))
+
+    candidates = pairs(cells)
+    if not candidates:
+        raise RuntimeError("no region of two or more on the board")
+    for k in range(args.clicks):
+        cell = candidates[k % len(candidates)]
+        results["click_to_frame_ms"].append(click_to_frame(g, cell) / 1e6)
+        if k == 0:
+            # A selected region spins: what that costs, over 2 s.
+            c0, t0 = cpu_ns(pid), time.perf_counter_ns()
+            time.sleep(2.0)
+            c1, t1 = cpu_ns(pid), time.perf_counter_ns()
+            results["spinning_cpu_percent"].append(100.0 * (c1 - c0) / (t1 - t0))
+        g.x.move(*g.centre(*cell))
+        g.x.press_release()  # deselected again
+        time.sleep(0.3)
+    # One removal, then the peak of the whole run.
+    g.x.move(*g.centre(*candidates[0]))
+    g.x.press_release()
+    time.sleep(0.2)
+    xdotool("key", "space")
+    time.sleep(1.0)
+    results["rss_play_mib"].append(status_kib(pid, "VmHWM") / 1024)
+
+
+if __name__ == "__main__":
+    main()
