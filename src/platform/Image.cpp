@@ -24,6 +24,28 @@ void copyRows(const QImage& image, int samples, Image& out) {
                     image.constScanLine(y), out.bytesPerRow);
 }
 
+// A decoded 32-bit picture (0xAARRGGBB words) straight into the record's byte layout, row
+// by row, so that no second full-size picture is made on the way.
+void unpackWords(const QImage& image, bool alpha, Image& out) {
+    const int samples = alpha ? 4 : 3;
+    out.width = image.width();
+    out.height = image.height();
+    out.bitsPerPixel = samples * 8;
+    out.bytesPerRow = out.width * samples;
+    out.pixels.resize(static_cast<size_t>(out.bytesPerRow) * out.height);
+    for (int y = 0; y < out.height; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        uint8_t* dst = out.pixels.data() + static_cast<size_t>(y) * out.bytesPerRow;
+        for (int x = 0; x < out.width; ++x, dst += samples) {
+            const uint32_t p = src[x];
+            dst[0] = static_cast<uint8_t>(p >> 16);
+            dst[1] = static_cast<uint8_t>(p >> 8);
+            dst[2] = static_cast<uint8_t>(p);
+            if (alpha) dst[3] = static_cast<uint8_t>(p >> 24);
+        }
+    }
+}
+
 bool isGreyFormat(const QImage& image) {
     switch (image.format()) {
         case QImage::Format_Grayscale8:
@@ -67,7 +89,10 @@ bool decodeImage(const uint8_t* bytes, size_t length, Image& out, bool keepGrey)
         out.hasAlpha = alpha;
         return true;
     }
-    if (alpha) {
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+        // What the decoders give for 8-bit colour pictures.
+        unpackWords(image, alpha, out);
+    } else if (alpha) {
         copyRows(image.convertToFormat(QImage::Format_RGBA8888), 4, out);
     } else {
         copyRows(image.convertToFormat(QImage::Format_RGB888), 3, out);

@@ -1,6 +1,7 @@
 // One frame of the running game: background, board frame, pieces, score and game name.
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/freeglut.h>
 #include <GL/glut.h>
 
 #include <cinttypes>
@@ -33,7 +34,19 @@ void drawBackground(uint32_t texture, float texelWidth, float texelHeight, float
     glDisable(GL_TEXTURE_RECTANGLE_ARB);
 }
 
+void ensureBitmapFont() {
+    // GLUT opens a display connection of its own and exits the process when there is none;
+    // text is only drawn into a real context, so a display exists by then. Set up with the
+    // first text rather than at launch, which it would slow down.
+    if (glutGet(GLUT_INIT_STATE)) return;
+    static char name[] = "tarnel";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    glutInit(&argc, argv);
+}
+
 void drawText(float x, float y, const std::string& text) {
+    ensureBitmapFont();
     glRasterPos2f(x, y);
     for (unsigned char c : text) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, c);
 }

@@ -12,6 +12,9 @@ namespace presentation {
 // texels (0, 0) to (texelWidth, texelHeight) of the rectangle texture.
 void drawBackground(uint32_t texture, float texelWidth, float texelHeight, float z);
 
+// Sets GLUT up once, for its bitmap font; needs a display.
+void ensureBitmapFont();
+
 // Text in GLUT's 18-point Helvetica at the raster position (x, y), every byte of it, in the
 // colour in force.
 void drawText(float x, float y, const std::string& text);

@@ -1,5 +1,4 @@
 // Start-up: the controller's wiring, the launch sequence and the game window.
-#include <GL/glut.h>
 #include <sys/time.h>
 
 #include <cstdio>
@@ -74,18 +73,7 @@ bool TarnelAppDelegate::initWindow() {
     }
     gameWindow->makeKeyAndOrderFront();
     gameWindow->glView().setExposeListener([this] { windowExposed(); });
-    if (gameWindow->glView().makeCurrent()) {
-        setupGameGLState(winWidth, winHeight);
-        // GLUT opens its own display connection and exits the process when there is none,
-        // so it is set up only here, once a real context exists.
-        static bool glutReady = false;
-        if (!glutReady) {
-            static char name[] = "tarnel";
-            static char* argv[] = {name, nullptr};
-            int argc = 1;
-            glutInit(&argc, argv);
-            glutReady = true;
-        }
-    }
+    // GLUT, for the bitmap font, is set up with the first text drawn (presentation).
+    if (gameWindow->glView().makeCurrent()) setupGameGLState(winWidth, winHeight);
     return true;
 }
