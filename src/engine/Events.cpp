@@ -8,9 +8,9 @@
 namespace {
 constexpr double kEventInterval = 0.033;
 // A rule set whose events queue each other (a game over that checks for completion, say)
-// would keep one drain going forever; past this many events in a tick, the rest wait for the
-// next tick, so the window and the escape key stay alive.
-constexpr int kMaxEventsPerTick = 10000;
+// would keep one drain going forever, its queue growing. No sound rule set comes near this
+// many events in one tick; past it, what still waits is dropped, so the game stays alive.
+constexpr int kMaxEventsPerTick = 1000;
 }  // namespace
 
 bool TarnelAppDelegate::eventTimerHasWork() const {
@@ -32,8 +32,11 @@ void TarnelAppDelegate::processEvents(platform::Timer* timer) {
     int processed = 0;
     while (GameEvent* head = gameInfo->eventQueue) {
         if (processed++ == kMaxEventsPerTick) {
-            printf("More than %d events in one tick; the rest wait for the next tick.\n",
-                   kMaxEventsPerTick);
+            printf(
+                "More than %d events in one tick: the rule set's events keep queueing each "
+                "other; the rest are dropped.\n",
+                kMaxEventsPerTick);
+            gameInfo->clearEventQueue();
             break;
         }
         printf("processing event %d\n", static_cast<int32_t>(head->eventID));
