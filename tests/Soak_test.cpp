@@ -26,7 +26,9 @@
 #endif
 #endif
 #ifdef TARNEL_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (declared in clang's sanitizer/allocator_interface.h, which GCC
+// does not ship).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
