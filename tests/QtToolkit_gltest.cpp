@@ -351,6 +351,14 @@ TEST(Launch, SelectionWindowShownGameWindowHiddenRulesWrittenBesideTheGame) {
     Child game({folder.path("tarnel")}, {{"DISPLAY", x.display}, {"QT_QPA_PLATFORM", "xcb"}},
                folder.path("out.txt"), folder.path("err.txt"));
 
+    ASSERT_FALSE(visibleWindows(x.display, "^Tarnel$", 20000).empty())
+        << "no window shown\n"
+        << slurp(folder.path("err.txt"));
+    // The window shows first; launching completes (and writes the rules) once the loop runs.
+    // Until then the game window may be up for a moment (it is made, drawn into and hidden),
+    // which a slow build makes long enough to see: count the windows once launching is done.
+    for (int i = 0; i < 100 && !std::filesystem::exists(folder.path("RulesDict.dict")); ++i)
+        usleep(50000);
     const std::vector<std::string> shown = visibleWindows(x.display, "^Tarnel$", 20000);
     ASSERT_EQ(shown.size(), 1u) << "exactly one window shown (the game window stays hidden)\n"
                                 << slurp(folder.path("err.txt"));
@@ -358,10 +366,6 @@ TEST(Launch, SelectionWindowShownGameWindowHiddenRulesWrittenBesideTheGame) {
         run("DISPLAY=" + x.display + " xdotool getwindowgeometry " + shown[0]);
     EXPECT_EQ(geometry.find("1024x"), std::string::npos) << "that is the selection window\n"
                                                          << geometry;
-
-    // The window shows first; launching completes (and writes the rules) once the loop runs.
-    for (int i = 0; i < 100 && !std::filesystem::exists(folder.path("RulesDict.dict")); ++i)
-        usleep(50000);
     const plist::ReadResult rules = plist::readFile(folder.path("RulesDict.dict"));
     ASSERT_TRUE(rules.ok) << rules.error;
     EXPECT_NE(rules.value.find("Zorede"), nullptr);

@@ -20,18 +20,22 @@ uint64_t storedScore(const plist::Value& entry) {
     return static_cast<uint64_t>(static_cast<int64_t>(low));
 }
 
-// Moves an unreadable table out of the way, so that writing a new one loses nothing.
-// Returns the new name, or "" when it could not be moved.
-std::string moveAside(const std::string& path) {
+// Moves an unreadable table out of the way, so that writing a new one loses nothing; with
+// keepOriginal the file stays and a copy goes aside. Returns the new name, or "" when it
+// could not be put aside.
+std::string moveAside(const std::string& path, bool keepOriginal = false) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string aside = path + ".unreadable";
     for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n)
         aside = path + ".unreadable." + std::to_string(n);
-    fs::rename(path, aside, ec);
+    if (keepOriginal)
+        fs::copy_file(path, aside, fs::copy_options::none, ec);
+    else
+        fs::rename(path, aside, ec);
     if (ec) {
-        printf("Could not move %s aside to %s: %s\n", path.c_str(), aside.c_str(),
-               ec.message().c_str());
+        printf("Could not %s %s aside to %s: %s\n", keepOriginal ? "copy" : "move", path.c_str(),
+               aside.c_str(), ec.message().c_str());
         return {};
     }
     return aside;
@@ -78,6 +82,22 @@ void TarnelAppDelegate::performActionCheckBestScores(GameAction* action) {
 
     int32_t position = -1;
     plist::Value* scores = table.find(gameInfo->gameName);
+    if (scores && !scores->isArray() && mayWrite) {
+        // A hand-edited list that is no longer a list may still hold the player's scores:
+        // the file as it was goes aside before the game's entry starts afresh.
+        const std::string aside = moveAside(path, true);
+        if (aside.empty()) {
+            mayWrite = false;
+            printf(
+                "Best scores of \"%s\" in %s are not a list (found %s); this score is not saved\n",
+                gameInfo->gameName.c_str(), path.c_str(), scores->typeName());
+        } else {
+            printf(
+                "Best scores of \"%s\" in %s are not a list (found %s); copied the file to %s and "
+                "started a new list\n",
+                gameInfo->gameName.c_str(), path.c_str(), scores->typeName(), aside.c_str());
+        }
+    }
     if (scores && scores->isArray()) {
         plist::Array& list = scores->asArray();
         int32_t i = 0;

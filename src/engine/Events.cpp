@@ -7,7 +7,11 @@
 
 namespace {
 constexpr double kEventInterval = 0.033;
-}
+// A rule set whose events queue each other (a game over that checks for completion, say)
+// would keep one drain going forever, its queue growing. No sound rule set comes near this
+// many events in one tick; past it, what still waits is dropped, so the game stays alive.
+constexpr int kMaxEventsPerTick = 1000;
+}  // namespace
 
 bool TarnelAppDelegate::eventTimerHasWork() const {
     if (gameStarted || (gameInfo && gameInfo->eventQueue)) return true;
@@ -25,7 +29,16 @@ void TarnelAppDelegate::processEvents(platform::Timer* timer) {
     if (drainingEvents || !gameInfo) return;
     drainingEvents = true;
     checkForEvents();
+    int processed = 0;
     while (GameEvent* head = gameInfo->eventQueue) {
+        if (processed++ == kMaxEventsPerTick) {
+            printf(
+                "More than %d events in one tick: the rule set's events keep queueing each "
+                "other; the rest are dropped.\n",
+                kMaxEventsPerTick);
+            gameInfo->clearEventQueue();
+            break;
+        }
         printf("processing event %d\n", static_cast<int32_t>(head->eventID));
         processEvent(head);
         // Read after the actions ran: they may have queued more behind this one.

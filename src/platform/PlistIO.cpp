@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/Plist.h"
 
@@ -62,6 +63,9 @@ bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
                 return false;
             }
             bool ok = true;
+            // A key that comes twice keeps its first place and its last value, as libplist's
+            // XML reader and writer keep it; so what we write back reads as what we read.
+            std::unordered_map<std::string, size_t> place;
             for (;;) {
                 char* key = nullptr;
                 plist_t child = nullptr;
@@ -72,7 +76,14 @@ bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
                 }
                 Value v;
                 ok = fromNode(child, v, depth + 1, error);
-                if (ok) dict.emplace_back(key ? key : "", std::move(v));
+                if (ok) {
+                    std::string name = key ? key : "";
+                    auto [at, fresh] = place.emplace(name, dict.size());
+                    if (fresh)
+                        dict.emplace_back(std::move(name), std::move(v));
+                    else
+                        dict[at->second].second = std::move(v);
+                }
                 std::free(key);
                 if (!ok) break;
             }
@@ -110,7 +121,9 @@ bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
         case PLIST_STRING: {
             uint64_t len = 0;
             const char* s = plist_get_string_ptr(node, &len);
-            out = Value::string(s ? std::string(s, len) : std::string());
+            // A text ends at its first NUL: an XML file cannot hold one, and the writer stops
+            // there, so a text read with one inside would not be the text written back.
+            out = Value::string(s ? std::string(s, strnlen(s, len)) : std::string());
             return true;
         }
         case PLIST_UINT: {
@@ -141,8 +154,13 @@ bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
         case PLIST_DATE: {
             int32_t sec = 0, usec = 0;
             plist_get_date_val(node, &sec, &usec);
-            out = Value::date(Date{static_cast<double>(sec) + kSecondsFrom1970To2001 +
-                                   static_cast<double>(usec) / 1e6});
+            // A binary date far outside 1932 to 2069 comes back from libplist as the edge of
+            // its range with a stray fraction; keep it inside, or it could never be written.
+            const double since2001 =
+                std::clamp(static_cast<double>(sec) + static_cast<double>(usec) / 1e6,
+                           static_cast<double>(std::numeric_limits<int32_t>::min()),
+                           static_cast<double>(std::numeric_limits<int32_t>::max()));
+            out = Value::date(Date{since2001 + kSecondsFrom1970To2001});
             return true;
         }
         case PLIST_DATA: {
@@ -315,6 +333,7 @@ class BinaryShape {
             stack.push_back(std::move(f));
         };
         push(top);
+        if (!badKey_.empty()) return badKey_;
         while (!stack.empty()) {
             Frame& f = stack.back();
             if (f.next < f.kids.size()) {
@@ -324,6 +343,7 @@ class BinaryShape {
                 if (state[kid] == Unseen) {
                     if (stack.size() >= static_cast<size_t>(kMaxDepth)) return tooDeep();
                     push(kid);
+                    if (!badKey_.empty()) return badKey_;
                     continue;
                 }
                 add(f.index, kid, depth, bytes, objects);
@@ -361,7 +381,7 @@ class BinaryShape {
     }
 
     // The references an object holds (arrays, sets, dictionaries), and its own payload size.
-    bool children(uint64_t index, std::vector<uint64_t>& kids, uint64_t& ownBytes) const {
+    bool children(uint64_t index, std::vector<uint64_t>& kids, uint64_t& ownBytes) {
         const uint64_t off = be(p_ + tableOff_ + index * offSize_, offSize_);
         if (off < 8 || off >= tableOff_) return false;
         const uint8_t marker = p_[off];
@@ -397,6 +417,11 @@ class BinaryShape {
                 for (uint64_t i = 0; i < refs; ++i)
                     kids.push_back(be(p_ + pos + i * refSize_, refSize_));
                 ownBytes = refs * 8;
+                // libplist aborts the process on a key with a NUL inside; refuse it first.
+                if (kind == 0xD)
+                    for (uint64_t i = 0; i < count; ++i)
+                        if (kids[i] < count_ && textHasNul(kids[i]))
+                            badKey_ = "a dictionary key holds a NUL character";
                 return true;
             }
             default:
@@ -404,8 +429,36 @@ class BinaryShape {
         }
     }
 
+    // True when the object is a text (ASCII, UTF-16 or UTF-8) with a NUL character in it.
+    bool textHasNul(uint64_t index) const {
+        // libplist takes an object from anywhere before the offset table, header included.
+        const uint64_t off = be(p_ + tableOff_ + index * offSize_, offSize_);
+        if (off >= tableOff_) return false;
+        const unsigned kind = p_[off] >> 4;
+        if (kind != 0x5 && kind != 0x6 && kind != 0x7) return false;
+        uint64_t count = p_[off] & 0x0f;
+        uint64_t pos = off + 1;
+        if (count == 0x0f) {
+            if (pos >= tableOff_) return false;
+            const uint8_t intMarker = p_[pos++];
+            if ((intMarker >> 4) != 0x1) return false;
+            const unsigned size = 1u << (intMarker & 0x0f);
+            if (size > 8 || pos + size > tableOff_) return false;
+            count = be(p_ + pos, size);
+            pos += size;
+        }
+        const uint64_t unit = kind == 0x6 ? 2 : 1;
+        if (count > (tableOff_ - pos) / unit) return false;  // libplist rejects it
+        for (uint64_t i = 0; i < count; ++i) {
+            const uint8_t* c = p_ + pos + i * unit;
+            if (c[0] == 0 && (unit == 1 || c[1] == 0)) return true;
+        }
+        return false;
+    }
+
     const uint8_t* p_;
     size_t n_;
+    std::string badKey_;
     unsigned offSize_ = 0, refSize_ = 0;
     uint64_t count_ = 0, tableOff_ = 0;
 };

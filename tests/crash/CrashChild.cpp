@@ -1,0 +1,79 @@
+// The game in a tight loop of file writes, for tests/CrashSafety_test.cpp to kill at random
+// moments. After each completed write it reports the write's number (8 bytes) on a pipe.
+//   tarnel_crash_child scores <folder> <fd>   game ends, each entering a new best score
+//   tarnel_crash_child rules <folder> <fd>    the rules file, missing and written again
+// In the scores loop, write n leaves "Zorede" with n + 1 entries whose scores run from
+// kFirstScore - n up to kFirstScore: a file with k entries is the table of write k - 1.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "TarnelAppDelegate.h"
+#include "platform/HeadlessToolkit.h"
+
+namespace {
+
+constexpr uint64_t kFirstScore = 1000000;
+
+void report(int fd, uint64_t n) {
+    if (::write(fd, &n, sizeof n) != sizeof n) std::_Exit(3);
+}
+
+int scores(const std::string& folder, int fd) {
+    platform::HeadlessToolkit tk(folder);
+    TarnelAppDelegate game(tk);
+    game.applicationDidFinishLaunching();
+    if (!tk.selection.choose("Zorede")) return 2;
+    tk.selection.pressStart();
+    if (!game.gameInfo) return 2;
+    tk.tick(0.033);
+
+    // Go on from the table a killed run left behind.
+    uint64_t n = 0;
+    const plist::ReadResult table = plist::readFile(game.bestScoresPath());
+    if (table.ok)
+        if (const plist::Value* list = table.value.find("Zorede"); list && list->isArray())
+            n = list->asArray().size();
+    for (;; ++n) {
+        // A game end as the rule set has it (multiplier, remaining pieces, message, best
+        // scores) on an emptied board, so that the final score is exactly the one set here.
+        for (BoardPiece& p : game.gameInfo->boardSpec.pieces) p.pieceID = 0;
+        game.gameInfo->scoreMultiplier = 1;
+        game.gameInfo->score = kFirstScore - n;
+        game.gamePaused = 0;
+        if (!game.queueEventOfType(EventGameOver)) return 2;
+        game.processEvents(nullptr);
+        report(fd, n);
+    }
+}
+
+int rules(const std::string& folder, int fd) {
+    platform::HeadlessToolkit tk(folder);
+    TarnelAppDelegate game(tk);
+    const std::string path = game.rulesPath();
+    for (uint64_t n = 0;; ++n) {
+        // Written only when missing, so it goes first; a kill may find it either way.
+        ::unlink(path.c_str());
+        game.createTestRulesDict();
+        report(fd, n);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s scores|rules <folder> <fd>\n", argv[0]);
+        return 2;
+    }
+    // The diagnostic lines of thousands of game ends are of no use here.
+    if (!std::freopen("/dev/null", "w", stdout)) return 2;
+    const std::string mode = argv[1];
+    const int fd = std::atoi(argv[3]);
+    if (mode == "scores") return scores(argv[2], fd);
+    if (mode == "rules") return rules(argv[2], fd);
+    return 2;
+}
