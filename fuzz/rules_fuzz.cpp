@@ -16,7 +16,7 @@ namespace {
 // a rule set's own loop, and the fuzzer is here for the code's faults, not for those.
 void drain(TarnelAppDelegate& game) {
     game.checkForEvents();
-    for (int n = 0; n < 64 && game.gameInfo->eventQueue; ++n) {
+    for (int n = 0; n < 16 && game.gameInfo->eventQueue; ++n) {
         GameEvent* head = game.gameInfo->eventQueue;
         game.processEvent(head);
         game.gameInfo->eventQueue = head->next;

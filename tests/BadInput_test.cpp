@@ -548,6 +548,37 @@ TEST(FuzzFindings, PropertyListsReadOrRefusedAndWhatIsReadWritesBack) {
     }
 }
 
+// What the reader makes of the shapes behind those findings: what it reads is what the game
+// writes back, so a table read and written again keeps every key and text it showed.
+TEST(FuzzFindings, ReaderKeepsARepeatedKeyOnceAndEndsATextAtItsNul) {
+    const plist::ReadResult repeated =
+        plist::readFile(TARNEL_TEST_DATA "/regress/plist/repeated-key.bin");
+    ASSERT_TRUE(repeated.ok) << repeated.error;
+    Value want = Value::dictionary();
+    want.set("a", Value::integer(2));  // its first place, its last value
+    EXPECT_EQ(repeated.value, want);
+
+    const plist::ReadResult nul =
+        plist::readFile(TARNEL_TEST_DATA "/regress/plist/string-with-nul.xml");
+    ASSERT_TRUE(nul.ok) << nul.error;
+    ASSERT_NE(nul.value.find("Zorede"), nullptr);
+    EXPECT_EQ(nul.value.find("Zorede")->asString(), "Zor");
+
+    for (const char* file :
+         {"key-with-nul-1.bin", "key-with-nul-2.bin", "key-with-nul-in-header.bin"}) {
+        const plist::ReadResult key =
+            plist::readFile(std::string(TARNEL_TEST_DATA "/regress/plist/") + file);
+        EXPECT_FALSE(key.ok) << file;
+        EXPECT_NE(key.error.find("a dictionary key holds a NUL character"), std::string::npos)
+            << key.error;
+    }
+    // A binary date far before 1932 reads as the earliest date a file can hold, and writes.
+    const plist::ReadResult early =
+        plist::readFile(TARNEL_TEST_DATA "/regress/plist/date-before-1932.bin");
+    ASSERT_TRUE(early.ok) << early.error;
+    EXPECT_FALSE(plist::toXml(early.value).empty());
+}
+
 TEST(FuzzFindings, RulesFilesStartAndPlayOrSayWhyNot) {
     for (const std::string& file : regressFiles("rules")) {
         SCOPED_TRACE(file);
