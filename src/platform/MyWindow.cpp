@@ -28,21 +28,29 @@ QPushButton* MyWindow::startButton() const {
     return ui_->startButton;
 }
 
-void MyWindow::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
+bool isModifierKey(int qtKey) {
+    switch (qtKey) {
         case Qt::Key_Shift:
         case Qt::Key_Control:
         case Qt::Key_Meta:
         case Qt::Key_Alt:
         case Qt::Key_AltGr:
         case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
         case Qt::Key_Super_L:
         case Qt::Key_Super_R:
-            // A modifier alone is not a key press of its own.
-            event->ignore();
-            return;
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+            return true;
         default:
-            break;
+            return false;
+    }
+}
+
+void MyWindow::keyPressEvent(QKeyEvent* event) {
+    if (isModifierKey(event->key())) {
+        event->ignore();
+        return;
     }
     std::printf("key down event occurred.\n");
     std::fflush(stdout);

@@ -15,6 +15,9 @@ class SelectionWindow;
 
 namespace platform {
 
+// A modifier key pressed alone (Shift, Control, ...) is not a key press of its own.
+bool isModifierKey(int qtKey);
+
 class MyWindow : public QWidget {
   public:
     explicit MyWindow(QWidget* parent = nullptr);

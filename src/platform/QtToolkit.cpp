@@ -220,25 +220,6 @@ uint16_t desktopKeyCode(int key) {
     }
 }
 
-bool isModifierKey(int key) {
-    switch (key) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Meta:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_CapsLock:
-        case Qt::Key_NumLock:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-        case Qt::Key_Hyper_L:
-        case Qt::Key_Hyper_R:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // How a menu shows a key equivalent.
 QString keyLabel(const std::string& key) {
     if (key == " ") return QStringLiteral("Space");
