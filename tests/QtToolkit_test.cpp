@@ -262,7 +262,12 @@ TEST(QtToolkitAlert, OpenPanelRunsUnderTheSameGuard) {
             firedAtOpen = fired;
             if (accept && panel()) panel()->selectFile(QString::fromStdString(chosen));
         });
-        QTimer::singleShot(300, [&, accept] {
+        // Chosen once more: on a busy machine a folder listing that finishes late can replace
+        // the first choice.
+        QTimer::singleShot(200, [&, accept] {
+            if (accept && panel()) panel()->selectFile(QString::fromStdString(chosen));
+        });
+        QTimer::singleShot(400, [&, accept] {
             QFileDialog* dialog = panel();
             ASSERT_NE(dialog, nullptr) << "no open panel is up";
             firedAtClose = fired;
