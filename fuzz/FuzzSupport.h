@@ -22,8 +22,14 @@ inline const std::string& scratchFolder() {
     // Never destroyed, so that the clean-up at exit still finds it.
     static const std::string& folder = *new std::string([] {
         // In memory where there is such a folder: the game flushes every file it writes.
-        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/tarnel-fuzz-XXXXXX"
-                                                            : "/tmp/tarnel-fuzz-XXXXXX";
+        // scripts/fuzz names a base of its own, which it removes when the run is over (a
+        // worker stopped at the time limit leaves its folder behind).
+        const char* base = std::getenv("TARNEL_FUZZ_SCRATCH");
+        std::string pattern = base                            ? std::string(base)
+                              : access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm")
+                                                              : std::string("/tmp");
+        std::filesystem::create_directories(pattern);
+        pattern += "/tarnel-fuzz-XXXXXX";
         const char* made = mkdtemp(pattern.data());
         if (!made) std::abort();
         std::atexit([] { std::filesystem::remove_all(scratchFolder()); });
