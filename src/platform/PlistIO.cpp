@@ -481,7 +481,7 @@ ReadResult readFile(const std::string& path) {
     // Without blocking: a FIFO in the file's place must not hang the game.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        r.missing = errno == ENOENT;
+        r.missing = errno == ENOENT || errno == ENOTDIR;  // nothing there, or no folder to hold it
         return fail(errnoText(errno), true);
     }
     struct stat st {};
