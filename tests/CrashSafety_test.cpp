@@ -322,4 +322,89 @@ TEST(ReadOnlyFolder, KeepsEveryFileItHadAndSaysWhyItCannotWrite) {
     EXPECT_FALSE(fs::exists(scores + ".unreadable"));
 }
 
+// --- Two copies of the game in one folder ---
+
+// Two real processes end games of their own at the same time, each writing BestScores.dict
+// after every game: each write is a read-merge-write under the lock, so neither drops the
+// other's scores however their writes interleave.
+TEST(TwoCopies, GameEndsAtTheSameTimeKeepEveryScore) {
+    enginetest::TempFolder folder;
+    constexpr int kGames = 120;
+    struct Copy {
+        pid_t pid = -1;
+        int go = -1, reports = -1;
+    };
+    auto start = [&](const char* name) {
+        Copy c;
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return c;
+        c.pid = fork();
+        if (c.pid == 0) {
+            dup2(in[0], 0);
+            close(in[1]);
+            close(out[0]);
+            execl(TARNEL_CRASH_CHILD, TARNEL_CRASH_CHILD, "rank", folder.path().c_str(),
+                  std::to_string(out[1]).c_str(), name, std::to_string(kGames).c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        c.go = in[1];
+        c.reports = out[0];
+        return c;
+    };
+    Copy copies[2] = {start("Zorede"), start("DeVoreva")};
+    for (const Copy& c : copies) {
+        ASSERT_GT(c.pid, 0);
+        pollfd ready{c.reports, POLLIN, 0};
+        uint64_t n = 0;
+        ASSERT_EQ(poll(&ready, 1, 60000), 1);
+        ASSERT_EQ(read(c.reports, &n, sizeof n), static_cast<ssize_t>(sizeof n));
+        ASSERT_EQ(n, UINT64_MAX) << "not ready";
+    }
+    for (const Copy& c : copies) ASSERT_EQ(write(c.go, "g", 1), 1);
+
+    // Who finished a game when: the reports of both arrive as the writes happen.
+    std::string order;
+    int open = 2;
+    pollfd fds[2] = {{copies[0].reports, POLLIN, 0}, {copies[1].reports, POLLIN, 0}};
+    while (open > 0) {
+        ASSERT_GT(poll(fds, 2, 60000), 0) << "a copy hangs";
+        for (int i = 0; i < 2; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            uint64_t n = 0;
+            if (read(fds[i].fd, &n, sizeof n) == static_cast<ssize_t>(sizeof n)) {
+                order += static_cast<char>('A' + i);
+            } else {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (const Copy& c : copies) {
+        int status = 0;
+        ASSERT_EQ(waitpid(c.pid, &status, 0), c.pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        close(c.go);
+        close(c.reports);
+    }
+    size_t switches = 0;
+    for (size_t i = 1; i < order.size(); ++i) switches += order[i] != order[i - 1];
+    std::cout << "[ stats    ] " << order.size() << " game ends, the writer changed " << switches
+              << " times\n";
+
+    const plist::ReadResult table = plist::readFile(folder.path() + "/BestScores.dict");
+    ASSERT_TRUE(table.ok) << table.error;
+    for (const char* name : {"Zorede", "DeVoreva"}) {
+        SCOPED_TRACE(name);
+        const Value* list = table.value.find(name);
+        ASSERT_TRUE(list && list->isArray());
+        ASSERT_EQ(list->asArray().size(), static_cast<size_t>(kGames)) << "scores were lost";
+        for (size_t j = 0; j < list->asArray().size(); ++j)
+            EXPECT_EQ(list->asArray()[j].find("Score")->asInteger(),
+                      kFirstScore - kGames + 1 + static_cast<int64_t>(j));
+    }
+}
+
 }  // namespace
