@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -405,6 +406,137 @@ TEST(TwoCopies, GameEndsAtTheSameTimeKeepEveryScore) {
             EXPECT_EQ(list->asArray()[j].find("Score")->asInteger(),
                       kFirstScore - kGames + 1 + static_cast<int64_t>(j));
     }
+}
+
+// --- The real game, launched where a player's files may be ---
+
+// The game, copied into a folder of the test's (its files go beside it), running on an X
+// server of its own, its standard output in a file.
+class RealGame {
+  public:
+    // prefix: a command that runs the game (for example in a mount namespace of its own).
+    RealGame(const std::string& folder, const std::vector<std::string>& prefix = {})
+        : exe_(folder + "/tarnel"),
+          out_(folder + "/../game-output-" + std::to_string(reinterpret_cast<uintptr_t>(this))) {
+        fs::copy_file(TARNEL_GAME, exe_, fs::copy_options::overwrite_existing);
+        std::vector<std::string> args = prefix;
+        args.push_back(TARNEL_WITH_XVFB);
+        args.push_back(exe_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);  // one group: the X server goes with the game
+            const int fd = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) _exit(126);
+            dup2(fd, 1);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        setpgid(pid_, pid_);
+    }
+    ~RealGame() {
+        if (pid_ > 0) {
+            kill(-pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        unlink(out_.c_str());
+    }
+    std::string output() const { return slurp(out_); }
+    // Waits (up to 30 s) until the condition holds; false when it never did.
+    bool waitFor(const std::function<bool()>& condition) const {
+        for (int i = 0; i < 600; ++i) {
+            if (condition()) return true;
+            usleep(50000);
+        }
+        return condition();
+    }
+    bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+  private:
+    std::string exe_, out_;
+    pid_t pid_ = -1;
+};
+
+// Launches that used to go wrong: a folder whose name is not UTF-8 (the files went to "/"),
+// a FIFO for the rules (the game hung before its window painted), a link to a file that is
+// not there yet (it became a regular file).
+TEST(RealGame, LaunchesWhereAPlayersFilesMayBe) {
+    enginetest::TempFolder t;
+    const bool rootHadRules = fs::exists("/RulesDict.dict");
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::function<void(const std::string& folder)> make;
+        std::function<bool(const RealGame& game, const std::string& folder)> done;
+    };
+    const Case cases[] = {
+        {"a folder whose name is not UTF-8", t.path() + "/caf\xe9", [](const std::string&) {},
+         [](const RealGame&, const std::string& folder) {
+             return fs::exists(folder + "/RulesDict.dict");
+         }},
+        {"the rules file is a FIFO", t.path() + "/fifo",
+         [](const std::string& folder) {
+             ASSERT_EQ(mkfifo((folder + "/RulesDict.dict").c_str(), 0644), 0);
+         },
+         [](const RealGame& game, const std::string& folder) {
+             return game.output().find("Cannot read the rules file " + folder +
+                                       "/RulesDict.dict: it is a FIFO, not a file\n") !=
+                    std::string::npos;
+         }},
+        {"the rules file links to a synced folder", t.path() + "/linked",
+         [](const std::string& folder) {
+             fs::create_directory(folder + "/synced");
+             fs::create_symlink("synced/RulesDict.dict", folder + "/RulesDict.dict");
+         },
+         [](const RealGame&, const std::string& folder) {
+             return fs::exists(folder + "/synced/RulesDict.dict");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directory(c.folder);
+        c.make(c.folder);
+        RealGame game(c.folder);
+        ASSERT_TRUE(game.waitFor([&] { return c.done(game, c.folder); })) << game.output();
+        EXPECT_TRUE(game.running()) << "the game goes on: " << game.output();
+    }
+    // Each file where it belongs.
+    const plist::ReadResult rules = plist::readFile(t.path() + "/caf\xe9/RulesDict.dict");
+    ASSERT_TRUE(rules.ok) << rules.error;
+    EXPECT_NE(rules.value.find("Zorede"), nullptr);
+    EXPECT_TRUE(fs::is_symlink(t.path() + "/linked/RulesDict.dict"));
+    EXPECT_TRUE(plist::readFile(t.path() + "/linked/synced/RulesDict.dict").ok);
+    struct stat st {};
+    ASSERT_EQ(lstat((t.path() + "/fifo/RulesDict.dict").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    if (!rootHadRules) {
+        EXPECT_FALSE(fs::exists("/RulesDict.dict")) << "written to the root";
+    }
+}
+
+// When the game cannot tell where it is (no /proc), it says so and keeps its files in memory.
+TEST(RealGame, WithoutItsFolderItSaysSoAndWritesNothing) {
+    if (std::system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "no mount namespace to hide /proc in";
+    enginetest::TempFolder t;
+    const std::string folder = t.path() + "/game";
+    fs::create_directory(folder);
+    RealGame game(folder,
+                  {"unshare", "-m", "sh", "-c", "mount -t tmpfs none /proc && exec \"$0\" \"$@\""});
+    const std::string line =
+        "No folder for the game's files (cannot read /proc/self/exe: No such file or "
+        "directory): rules and best scores are kept in memory only\n";
+    ASSERT_TRUE(game.waitFor([&] { return game.output().find(line) != std::string::npos; }))
+        << game.output();
+    usleep(300000);
+    EXPECT_TRUE(game.running()) << game.output();
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path().filename());
+    EXPECT_EQ(files, std::vector<std::string>{"tarnel"});
 }
 
 }  // namespace
