@@ -427,6 +427,14 @@ std::vector<ScoresCase> scoresCases() {
          "Best scores of \"Zorede\" in {path} are not a list (found dictionary); copied the file "
          "to {aside} and started a new list",
          Kept::CopiedAside},
+        {"binary_table_a_text_of_which_xml_cannot_hold",
+         [](const std::string&) {
+             // A dictionary whose key is not UTF-8: readable, but never writable as XML.
+             return slurp(TARNEL_TEST_DATA "/regress/rules/game-over-queues-itself.bin");
+         },
+         readError + "it cannot be written back: it holds a text that is not valid UTF-8" +
+             movedAside,
+         Kept::MovedAside},
         {"binary_table",
          [](const std::string& folder) {
              return asBinary(

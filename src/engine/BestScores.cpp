@@ -53,9 +53,15 @@ struct Table {
 Table readTable(const std::string& path) {
     Table t;
     plist::ReadResult read = plist::readFile(path);
+    std::string unwritable;
     if (read.ok && read.value.isDictionary()) {
-        t.value = std::move(read.value);
-        return t;
+        // A table read that could never be written again (a binary list with a text XML
+        // cannot hold, or too large as XML) would lose every later score: it goes aside too.
+        std::string xml;
+        if (plist::toXml(read.value, xml, unwritable)) {
+            t.value = std::move(read.value);
+            return t;
+        }
     }
     if (read.missing) return t;  // the first score creates it
     if (read.cannotOpen) {
@@ -63,8 +69,9 @@ Table readTable(const std::string& path) {
         return t;
     }
     // Content that is not a table goes aside whole, and a new table starts.
-    const std::string why =
-        read.ok ? std::string("its top level is not a dictionary") : read.reason;
+    const std::string why = !read.ok                    ? read.reason
+                            : read.value.isDictionary() ? "it cannot be written back: " + unwritable
+                                                        : "its top level is not a dictionary";
     const std::string aside = moveAside(path);
     if (aside.empty()) {
         t.cannotSave = "it cannot be read (" + why + ") and could not be moved aside";

@@ -397,7 +397,8 @@ bool writeText(QXmlStreamWriter& w, const std::string& s, std::string& error) {
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
     if (decode.hasError()) {
-        error = "the text \"" + s.substr(0, 40) + "\" is not valid UTF-8";
+        // Not quoted: bytes that are no text would garble the message too.
+        error = "it holds a text that is not valid UTF-8";
         return false;
     }
     qsizetype from = 0;
@@ -408,8 +409,7 @@ bool writeText(QXmlStreamWriter& w, const std::string& s, std::string& error) {
             w.writeEntityReference(QStringLiteral("#13"));
             from = i + 1;
         } else if ((c < 0x20 && c != u'\t' && c != u'\n') || c == 0xFFFE || c == 0xFFFF) {
-            error = "the text \"" + s.substr(0, 40) +
-                    "\" holds a control character, which an XML property list cannot hold";
+            error = "it holds a text with a control character, which XML cannot carry";
             return false;
         }
     }
