@@ -435,6 +435,14 @@ std::vector<ScoresCase> scoresCases() {
          readError + "it cannot be written back: it holds a text that is not valid UTF-8" +
              movedAside,
          Kept::MovedAside},
+        {"saved_by_an_editor_with_a_byte_order_mark_and_crlf",
+         [](const std::string&) {
+             std::string crlf = "\xef\xbb\xbf\r\n";
+             for (char c : tableWith(list({entry(Value::integer(3)), entry(Value::integer(500))})))
+                 crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return crlf;
+         },
+         "", Kept::InPlace},
         {"binary_table",
          [](const std::string& folder) {
              return asBinary(

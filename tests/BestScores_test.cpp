@@ -401,6 +401,20 @@ TEST_F(BestScoresTest, WhereTheTableCannotBeWrittenThePlayerIsToldAndNothingIsLo
     }
 }
 
+// The table is on disk before the alert is up: a logout while it is up loses nothing.
+TEST_F(BestScoresTest, TheScoreIsSavedBeforeThePlayerIsToldOfIt) {
+    storeGame({3, 9});
+    std::vector<int64_t> onDiskDuringAlert;
+    toolkit.onAlert = [&](const platform::RecordedAlert&) {
+        onDiskDuringAlert = scoresOf(table().find("Zorede"));
+    };
+    rank(5, true);
+    ASSERT_EQ(toolkit.alerts.size(), 1u);
+    EXPECT_EQ(toolkit.alerts[0].message, "You got one of the best scores!");
+    EXPECT_EQ(onDiskDuringAlert, (std::vector<int64_t>{3, 5, 9}));
+    EXPECT_EQ(game.currHighlight, 1);
+}
+
 // A table the player may not open (another user's, mode 0600) is left where it is and not
 // written over; said once. Run as an ordinary user: root opens anything.
 TEST_F(BestScoresTest, ATableThatCannotBeOpenedIsLeftInPlace) {
