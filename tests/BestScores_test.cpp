@@ -401,6 +401,21 @@ TEST_F(BestScoresTest, WhereTheTableCannotBeWrittenThePlayerIsToldAndNothingIsLo
     }
 }
 
+// An unreadable table behind a link: its content is kept aside, the link stays, and the new
+// table goes where the link points.
+TEST_F(BestScoresTest, AnUnreadableTableBehindALinkIsCopiedAsideAndTheLinkStays) {
+    fs::create_directory(folder.path() + "/synced");
+    const std::string target = folder.path() + "/synced/scores.dict";
+    { std::ofstream(target) << "not a table"; }
+    fs::create_symlink("synced/scores.dict", path());
+    rank(7, true);
+    EXPECT_TRUE(fs::is_symlink(path()));
+    EXPECT_EQ(slurp(path() + ".unreadable"), "not a table");
+    const plist::ReadResult now = plist::readFile(target);
+    ASSERT_TRUE(now.ok) << now.error;
+    EXPECT_EQ(scoresOf(now.value.find("Zorede")), (std::vector<int64_t>{7}));
+}
+
 // The table is on disk before the alert is up: a logout while it is up loses nothing.
 TEST_F(BestScoresTest, TheScoreIsSavedBeforeThePlayerIsToldOfIt) {
     storeGame({3, 9});

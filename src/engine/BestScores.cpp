@@ -68,11 +68,13 @@ Table readTable(const std::string& path) {
         t.cannotSave = read.reason;
         return t;
     }
-    // Content that is not a table goes aside whole, and a new table starts.
+    // Content that is not a table goes aside whole, and a new table starts. Through a link the
+    // content is copied aside and the link stays, so the new table goes where it pointed.
     const std::string why = !read.ok                    ? read.reason
                             : read.value.isDictionary() ? "it cannot be written back: " + unwritable
                                                         : "its top level is not a dictionary";
-    const std::string aside = moveAside(path);
+    std::error_code ec;
+    const std::string aside = moveAside(path, std::filesystem::is_symlink(path, ec));
     if (aside.empty()) {
         t.cannotSave = "it cannot be read (" + why + ") and could not be moved aside";
     } else {
