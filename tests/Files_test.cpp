@@ -73,14 +73,16 @@ TEST(FilesFolder, BesideTheExecutableOrInTheDesktopsDataFolder) {
 
 TEST(FilesFolder, TheExecutablesFolderAsTheFileSystemNamesIt) {
     std::string problem;
-    EXPECT_EQ(platform::executableFolder(&problem), TARNEL_BINARY_DIR "/tests");
+    // The kernel names the executable with every link on the way resolved.
+    const std::string here = fs::canonical(TARNEL_BINARY_DIR "/tests").string();
+    EXPECT_EQ(platform::executableFolder(&problem), here);
     EXPECT_EQ(problem, "");
     // This build's choice is one of the two above.
     const platform::FilesFolder& f = platform::filesFolder();
     if (platform::filesInXdgData()) {
         EXPECT_NE(f.path.find("/tarnel"), std::string::npos) << f.path;
     } else {
-        EXPECT_EQ(f.path, TARNEL_BINARY_DIR "/tests");
+        EXPECT_EQ(f.path, here);
     }
 }
 
