@@ -408,6 +408,59 @@ TEST(TwoCopies, GameEndsAtTheSameTimeKeepEveryScore) {
     }
 }
 
+// Two copies launched together in a fresh folder (a double-click twice): one writes the rules
+// file, the other finds it; neither reports a failure, and nothing is left beside the file.
+TEST(TwoCopies, LaunchedTogetherWriteTheRulesFileOnceAndQuietly) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        enginetest::TempFolder folder;
+        struct Copy {
+            pid_t pid = -1;
+            int go = -1, ready = -1;
+            std::string out;
+        } copies[2];
+        for (int i = 0; i < 2; ++i) {
+            Copy& c = copies[i];
+            c.out =
+                folder.path() + "/../launch-" + std::to_string(getpid()) + "-" + std::to_string(i);
+            int in[2], rep[2];
+            ASSERT_EQ(pipe(in), 0);
+            ASSERT_EQ(pipe(rep), 0);
+            c.pid = fork();
+            if (c.pid == 0) {
+                dup2(in[0], 0);
+                const int fd = open(c.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                dup2(fd, 1);
+                close(in[1]);
+                close(rep[0]);
+                execl(TARNEL_CRASH_CHILD, TARNEL_CRASH_CHILD, "launch", folder.path().c_str(),
+                      std::to_string(rep[1]).c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            close(in[0]);
+            close(rep[1]);
+            c.go = in[1];
+            c.ready = rep[0];
+            uint64_t n = 0;
+            ASSERT_EQ(read(c.ready, &n, sizeof n), static_cast<ssize_t>(sizeof n));
+        }
+        for (Copy& c : copies) ASSERT_EQ(write(c.go, "g", 1), 1);
+        for (Copy& c : copies) {
+            int status = 0;
+            ASSERT_EQ(waitpid(c.pid, &status, 0), c.pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            close(c.go);
+            close(c.ready);
+            EXPECT_EQ(slurp(c.out).find("Could not"), std::string::npos) << slurp(c.out);
+            unlink(c.out.c_str());
+        }
+        EXPECT_EQ(temporaryFiles(folder.path(), "RulesDict.dict"), 0);
+        const plist::ReadResult rules = plist::readFile(folder.path() + "/RulesDict.dict");
+        ASSERT_TRUE(rules.ok) << rules.error;
+        EXPECT_NE(rules.value.find("Zorede"), nullptr);
+    }
+}
+
 // --- The real game, launched where a player's files may be ---
 
 // The game, copied into a folder of the test's (its files go beside it), running on an X

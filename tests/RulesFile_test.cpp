@@ -212,11 +212,12 @@ TEST_F(RulesFile, AMissingFileIsWrittenOnceAndReadBackEqual) {
     expected.set("Zorede", TarnelAppDelegate::createZoredeRules());
     expected.set("DeVoreva", app.createTestGameTwo());
     EXPECT_EQ(*app.allGameRules, expected);
-    // Only the file itself is left in the folder, no temporary one.
+    // Only the file itself (and its lock) is left in the folder, no temporary one.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path))
         names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"RulesDict.dict"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".RulesDict.dict.lock", "RulesDict.dict"}));
 
     const plist::ReadResult read = plist::readFile(app.rulesPath());
     ASSERT_TRUE(read.ok) << read.error;

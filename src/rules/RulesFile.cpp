@@ -148,8 +148,13 @@ void TarnelAppDelegate::createTestRulesDict() {
     allGameRules = std::move(rules);
     // Without a folder the built-in sets live in memory only (the toolkit said why).
     if (path.empty()) return;
-    // The built-in sets serve this run whether or not they could be saved.
-    const std::string error = plist::writeFileAtomically(path, *allGameRules);
+    // The built-in sets serve this run whether or not they could be saved. Two copies started
+    // together both find the file missing: under the lock the second sees the first one's file
+    // and leaves it, and neither takes the other's temporary file for a leftover.
+    plist::WriteLock lock(path);
+    if (lock.held() && !plist::readFile(path).missing) return;
+    const std::string error =
+        lock.busy() ? lock.error() : plist::writeFileAtomically(path, *allGameRules);
     if (!error.empty())
         std::printf("Could not write the rules file %s: %s\n", path.c_str(), error.c_str());
 }

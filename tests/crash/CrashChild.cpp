@@ -2,6 +2,9 @@
 // moments. After each completed write it reports the write's number (8 bytes) on a pipe.
 //   tarnel_crash_child scores <folder> <fd>   game ends, each entering a new best score
 //   tarnel_crash_child rules <folder> <fd>    the rules file, missing and written again
+//   tarnel_crash_child launch <folder> <fd>   one launch's rules file (missing: written), once
+//                                             a byte arrives on standard input; its lines
+//                                             go to standard output
 //   tarnel_crash_child rank <folder> <fd> <game> <count>
 //                                             count game ends of that game, each a new best
 //                                             score, once a byte arrives on standard input
@@ -81,6 +84,16 @@ int rank(const std::string& folder, int fd, const std::string& name, uint64_t co
     return 0;
 }
 
+int launch(const std::string& folder, int fd) {
+    platform::HeadlessToolkit tk(folder);
+    TarnelAppDelegate game(tk);
+    report(fd, UINT64_MAX);  // ready; both copies start together
+    char go = 0;
+    if (::read(0, &go, 1) != 1) return 2;
+    game.createTestRulesDict();
+    return game.allGameRules ? 0 : 3;
+}
+
 int rules(const std::string& folder, int fd) {
     platform::HeadlessToolkit tk(folder);
     TarnelAppDelegate game(tk);
@@ -97,16 +110,17 @@ int rules(const std::string& folder, int fd) {
 
 int main(int argc, char** argv) {
     if (argc != 4 && !(argc == 6 && std::string(argv[1]) == "rank")) {
-        std::fprintf(stderr, "usage: %s scores|rules|rank <folder> <fd> [<game> <count>]\n",
+        std::fprintf(stderr, "usage: %s scores|rules|launch|rank <folder> <fd> [<game> <count>]\n",
                      argv[0]);
         return 2;
     }
-    // The diagnostic lines of thousands of game ends are of no use here.
-    if (!std::freopen("/dev/null", "w", stdout)) return 2;
     const std::string mode = argv[1];
+    // The diagnostic lines of thousands of game ends are of no use here.
+    if (mode != "launch" && !std::freopen("/dev/null", "w", stdout)) return 2;
     const int fd = std::atoi(argv[3]);
     if (mode == "scores") return scores(argv[2], fd);
     if (mode == "rules") return rules(argv[2], fd);
+    if (mode == "launch") return launch(argv[2], fd);
     if (mode == "rank") return rank(argv[2], fd, argv[4], std::strtoull(argv[5], nullptr, 10));
     return 2;
 }
