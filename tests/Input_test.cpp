@@ -190,18 +190,19 @@ TEST_F(InputTest, ColourRegionWithoutAClickedPieceIsIgnored) {
     game.processUserEvent(select);  // nothing clicked yet
     EXPECT_EQ(board(), "AAB BCB CCA");
 
-    // A key without characters looks up character 0: the colour-region event, which has no
-    // key. It acts on the last clicked piece, as a click would.
+    // Keys without text (arrows, Home, F-keys) are no character of the rule set: they never
+    // reach the colour-region event, which is the one without a key.
     click(0, 0);
     poll();
-    window().post({platform::InputEvent::KeyDown, 56, "", 0, 0});
+    for (uint16_t keyCode : {uint16_t{123}, uint16_t{115}, uint16_t{122}})
+        window().post({platform::InputEvent::KeyDown, keyCode, "", 0, 0});
     poll();
-    EXPECT_EQ(board(), "AAB BCB CCA");
-
-    // The clicked piece was removed: the request is ignored.
-    click(0, 0);
+    EXPECT_EQ(board(), "aaB BCB CCA") << "the region stays selected";
     window().postKey(' ');
     poll();
+    EXPECT_EQ(board(), "..B BCB CCA");
+
+    // The clicked piece was removed: the request is ignored.
     game.processUserEvent(select);
     EXPECT_EQ(board(), "..B BCB CCA");
 }

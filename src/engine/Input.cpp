@@ -36,11 +36,13 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
         if (gameInfo) {
             switch (event.type) {
                 case platform::InputEvent::KeyDown: {
-                    const int8_t character = event.characters.empty()
-                                                 ? int8_t{0}
-                                                 : static_cast<int8_t>(event.characters[0]);
-                    UserEvent* userEvent = charIsUserAction(character);
-                    if (userEvent && !gamePaused) processUserEvent(userEvent);
+                    // Arrows, Home, F-keys and the like come without text: they are no
+                    // character of the rule set (character 0 is its mouse gesture).
+                    if (!event.characters.empty() && !gamePaused) {
+                        const auto character = static_cast<int8_t>(event.characters[0]);
+                        if (UserEvent* userEvent = charIsUserAction(character))
+                            processUserEvent(userEvent);
+                    }
                     if (keyCode == platform::kKeyCodeEscape) {
                         // A new board of the same game, from the best-score screen as well.
                         gameInfo->boardSpec.pieces.clear();
