@@ -92,9 +92,12 @@ TEST(QtToolkitMenu, MenuBarHoldsTheApplicationMenuAndFourActions) {
         EXPECT_EQ(actions->itemAt(i)->keyEquivalent(), "");
         EXPECT_EQ(actions->itemAt(i)->submenu(), nullptr);
     }
-    // The wrappers are the menu bar's own actions.
-    EXPECT_EQ(tk.actionOf(bar.itemAt(1))->menu(),
-              tk.gameMainWindow()->menuBar()->actions()[1]->menu());
+    // The wrappers are the menu bar's own actions; the Game menu stands between.
+    const QList<QAction*> shown = tk.gameMainWindow()->menuBar()->actions();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0]->text(), "Tarnel");
+    EXPECT_EQ(shown[1]->text(), "Game");
+    EXPECT_EQ(tk.actionOf(bar.itemAt(1))->menu(), shown[2]->menu());
 }
 
 TEST(QtToolkitMenu, ItemsChangeTitleKeyAndStateAsTheGameAsks) {

@@ -38,7 +38,12 @@ void TarnelAppDelegate::startGame(void*) {
     if (!gameInfo) return;
 
     if (gameWindow) gameWindow->makeKeyAndOrderFront();
-    setupGame();
+    forgetMoves();
+    scoresFromMenu = false;
+    // `--board N` names the first board; every later one takes a fresh number.
+    const uint32_t number = firstBoardNumber.value_or(freshBoardNumber());
+    firstBoardNumber.reset();
+    dealBoard(number);
     drawBoard();
     if (window_) window_->close();
     gameStarted = 1;
@@ -51,6 +56,9 @@ void TarnelAppDelegate::startGame(void*) {
         playTimersStarted = true;
         // Input is polled only while some waits, so an idle board costs nothing.
         if (gameWindow) gameWindow->setInputListener([this] { inputArrived(); });
+        if (gameWindow)
+            gameWindow->setPointerListener(
+                [this](bool over, float x, float y) { pointerMoved(over, x, y); });
     }
     // The event timer serves the new game (it rests whenever there is nothing to do).
     wakeEventTimer();
