@@ -67,7 +67,14 @@ class PlayWindow : public ::testing::Test {
         settle();
         dealt = board();
     }
-    void TearDown() override { platform::setSharedToolkit(nullptr); }
+    void TearDown() override {
+        platform::setSharedToolkit(nullptr);
+        // The best-score screen's models live as long as the program; the test's game ends here.
+        for (Sprite*& s : game.spriteList) {
+            if (s) deleteSprite(s, 1);
+            s = nullptr;
+        }
+    }
 
     // A board of the test's choosing in place of the dealt one, on screen.
     void useBoard(const std::vector<std::string>& columns) {

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
@@ -471,6 +472,12 @@ class GameGLWindow : public QWindow {
         if (e->type() == QEvent::Leave && pointerListener) {
             auto l = pointerListener;
             l(false, 0, 0);
+        }
+        // A window that appears under a resting pointer gets no motion until it moves.
+        if (e->type() == QEvent::Enter && pointerListener) {
+            const QPointF p = static_cast<QEnterEvent*>(e)->position();
+            auto l = pointerListener;
+            l(true, static_cast<float>(p.x()), static_cast<float>(height() - p.y()));
         }
         return QWindow::event(e);
     }

@@ -40,6 +40,10 @@ void TarnelAppDelegate::startGame(void*) {
     if (gameWindow) gameWindow->makeKeyAndOrderFront();
     forgetMoves();
     scoresFromMenu = false;
+    // Another game may have another size: the cursor starts again, hidden, at the corner.
+    cursorShown = false;
+    cursorX = cursorY = 0;
+    hoverCells.clear();
     // `--board N` names the first board; every later one takes a fresh number.
     const uint32_t number = firstBoardNumber.value_or(freshBoardNumber());
     firstBoardNumber.reset();
