@@ -260,18 +260,18 @@ TEST(QtToolkitAlert, OpenPanelRunsUnderTheSameGuard) {
     // field alone while it has the focus, which it has whenever the panel is active.)
     auto answer = [&](bool accept) {
         auto panel = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
-        auto type = [&] {
+        auto type = [panel, &chosen] {
             QFileDialog* dialog = panel();
             if (auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr)
                 field->setText(QString::fromStdString(chosen));
         };
-        QTimer::singleShot(20, [&, accept] {
+        QTimer::singleShot(20, [&, type, accept] {
             firedAtOpen = fired;
             if (accept) type();
         });
         // Typed once more: on a busy machine a folder listing that finishes late can replace
         // the first text.
-        QTimer::singleShot(200, [&, accept] {
+        QTimer::singleShot(200, [type, accept] {
             if (accept) type();
         });
         QTimer::singleShot(400, [&, accept] {
