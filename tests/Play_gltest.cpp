@@ -168,8 +168,17 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     EXPECT_FALSE(items[2]->isEnabled()) << "nothing to take back yet";
     EXPECT_FALSE(items[3]->isEnabled());
 
-    // A move, taken back and done again with every key for it.
+    // The first move and Ctrl+Z right behind it, in one burst of keys: the move is made and
+    // taken back, in that order.
     useBoard(kStripes);
+    clickCell(0, 0);
+    ASSERT_TRUE(waitUntil([&] { return game.getBoardPieceAtX(0, 0)->selected != 0; }));
+    xdotool("key space ctrl+z");
+    ASSERT_TRUE(waitUntil([&] { return items[3]->isEnabled(); })) << board();
+    EXPECT_EQ(boardText(game), kStripes);
+    EXPECT_EQ(game.gameInfo->score, 0u);
+
+    // A move, taken back and done again with every key for it.
     clickCell(0, 0);
     xdotool("key space");
     ASSERT_TRUE(waitUntil([&] { return boardText(game)[0] == "BBAABB.."; })) << board();

@@ -55,7 +55,11 @@ TEST_P(UndoTable, StepsEndWhereTheyShould) {
     std::istringstream steps(c.steps);
     testing::internal::CaptureStdout();
     for (std::string step; steps >> step;) {
-        if (step == "u") {
+        if (step == "C22") {
+            post('C', 2, 2);  // a lone A: no region to select
+            EXPECT_TRUE(enabled(platform::GameCommand::Undo)) << "while the click waits";
+            toolkit.tick(0.001);
+        } else if (step == "u") {
             ASSERT_TRUE(toolkit.chooseMenuItem("Undo"));
         } else if (step == "r") {
             ASSERT_TRUE(toolkit.chooseMenuItem("Redo"));
@@ -96,6 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         // they go first, so the move they make is the one taken back.
         UndoCase{"UndoWaitsForInputBeforeIt", "c00 s C20 S u", kBoard, "B.. BCB CCA", 1, true,
                  true},
+        // The same for the board's first move: Undo is not greyed while it waits.
+        UndoCase{"UndoRightBehindTheFirstMove", "C00 S u", kBoard, "AAB BCB CCA", 0, false, true},
+        // A click that makes no move: Undo is greyed again once the poll has seen it.
+        UndoCase{"AClickAloneLeavesUndoGreyed", "C22", kBoard, "AAB BCB CCA", 0, false, false},
         // The only move ends the game: 1 point plus 7 pieces left at 10 each, kept.
         UndoCase{"GameOverKeepsTheMoves",
                  "c00 s u",

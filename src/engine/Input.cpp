@@ -12,6 +12,14 @@ constexpr double kUserEventInterval = 0.001;
 }
 
 void TarnelAppDelegate::inputArrived() {
+    // What waits may be a move: Undo stays choosable until the poll has run, so that its key
+    // pressed right behind the move is not lost on a greyed item (the poll greys it again
+    // when nothing was made).
+    if (gameInfo && !gameOverRan) {
+        platform::MenuItem* undo =
+            toolkit.gameMenu().itemAt(static_cast<int>(platform::GameCommand::Undo));
+        if (undo && !undo->isEnabled()) undo->setEnabled(true);
+    }
     // The poll runs only while input waits, so an idle game costs nothing.
     if (userEventTimer && userEventTimer->isValid()) return;
     userEventTimer = toolkit.scheduleRepeatingTimer(
@@ -80,7 +88,10 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
         prevEventType = event.type;
         if (event.type == platform::InputEvent::KeyDown) prevKeyCode = keyCode;
     }
-    if (!gameWindow->hasPendingInput()) userEventTimer.reset();
+    if (!gameWindow->hasPendingInput()) {
+        userEventTimer.reset();
+        updateGameMenu();
+    }
 }
 
 void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
