@@ -442,6 +442,11 @@ TEST_F(RulesFile, WithoutAFolderTheFilesStayInMemory) {
     ASSERT_TRUE(ctl.scoresOnScreen.has_value());
     ASSERT_EQ(ctl.scoresOnScreen->asArray().size(), 2u);
     EXPECT_EQ(ctl.scoresOnScreen->asArray()[1].find("Score")->asInteger(), 9);
+    // The best scores asked for from the menu are the ones in memory too.
+    ctl.scoresOnScreen.reset();
+    ctl.showBestScores();
+    ASSERT_TRUE(ctl.scoresOnScreen.has_value());
+    EXPECT_EQ(ctl.scoresOnScreen->asArray().size(), 2u);
     EXPECT_TRUE(fs::is_empty(dir.path)) << "nothing written";
     fs::current_path(before);
 }
