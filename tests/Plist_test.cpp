@@ -183,6 +183,30 @@ TEST(Plist, OddDatesInAScoresFileReadAsWritten) {
     EXPECT_NE(xml.find("<date>9999-12-31T23:59:59Z</date>"), std::string::npos) << xml;
 }
 
+// Binary lists hold 64-bit dates; the game keeps them whole, not cut to 1932..2069.
+TEST(Plist, OddDatesInABinaryListReadExactly) {
+    TempDir dir;
+    runPython(dir, R"PY(
+import plistlib, datetime, sys
+folder = sys.argv[0].rsplit("/", 1)[0]
+d = {"Zorede": [{"Score": 3, "Date": datetime.datetime(1, 1, 1)},
+                {"Score": 4, "Date": datetime.datetime(2025, 12, 18, 16, 5, 0)},
+                {"Score": 9, "Date": datetime.datetime(9999, 12, 31, 23, 59, 59)}],
+     "Other": {"x": [datetime.datetime(1900, 1, 1)], "y": datetime.datetime(2100, 1, 1)}}
+with open(folder + "/odd.bin", "wb") as f:
+    plistlib.dump(d, f, fmt=plistlib.FMT_BINARY, sort_keys=False)
+)PY");
+    const plist::ReadResult r = plist::readFile(dir.file("odd.bin"));
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<double> seconds;
+    for (const Value& e : r.value.find("Zorede")->asArray())
+        seconds.push_back(e.find("Date")->asDate().unixSeconds);
+    EXPECT_EQ(seconds, (std::vector<double>{-62135596800.0, 1766073900.0, 253402300799.0}));
+    const Value& other = *r.value.find("Other");
+    EXPECT_EQ(other.find("x")->asArray()[0].asDate().unixSeconds, -2208988800.0);
+    EXPECT_EQ(other.find("y")->asDate().unixSeconds, 4102444800.0);
+}
+
 TEST(Plist, ValuesKnowTheLineTheyStartOnAndCompareWithoutIt) {
     // A byte-order mark, two blank lines and CR LF line ends: lines count as a text editor
     // shows them.
@@ -558,9 +582,10 @@ TEST(Plist, MangledFilesNeverCrash) {
     // say why whenever it refuses.
     TempDir dir;
     runPython(dir, R"PY(
-import plistlib, sys
+import plistlib, sys, datetime
 folder = sys.argv[0].rsplit("/", 1)[0]
-d = {"A": [1, -2, 3.5, True, "text", b"\x00\x01"], "B": {"C": {"D": []}}}
+d = {"A": [1, -2, 3.5, True, "text", b"\x00\x01", datetime.datetime(1900, 1, 1)],
+     "B": {"C": {"D": [datetime.datetime(2026, 1, 1)]}}}
 with open(folder + "/m.bin", "wb") as f:
     plistlib.dump(d, f, fmt=plistlib.FMT_BINARY)
 )PY");

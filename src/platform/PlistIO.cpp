@@ -48,7 +48,17 @@ std::string tooDeep() {
     return "nested more than " + std::to_string(kMaxDepth) + " levels deep";
 }
 
-bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
+// The dates of a binary list as the file holds them (64-bit seconds since 2001), in the order
+// the walk below meets them. libplist keeps only 32-bit seconds (1932 to 2069), so the walk
+// takes each date from here, as long as the two agree where libplist's value is not cut.
+struct ExactDates {
+    std::vector<double> since2001;
+    size_t next = 0;
+    bool agree = true;
+};
+
+bool fromNode(plist_t node, Value& out, int depth, std::string& error,
+              ExactDates* exact = nullptr) {
     if (depth > kMaxDepth) {
         error = tooDeep();
         return false;
@@ -76,7 +86,7 @@ bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
                     break;
                 }
                 Value v;
-                ok = fromNode(child, v, depth + 1, error);
+                ok = fromNode(child, v, depth + 1, error, exact);
                 if (ok) {
                     std::string name = key ? key : "";
                     auto [at, fresh] = place.emplace(name, dict.size());
@@ -109,7 +119,7 @@ bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
                 plist_array_next_item(node, it, &child);
                 if (!child) break;
                 Value v;
-                ok = fromNode(child, v, depth + 1, error);
+                ok = fromNode(child, v, depth + 1, error, exact);
                 if (!ok) break;
                 arr.push_back(std::move(v));
             }
@@ -157,10 +167,21 @@ bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
             plist_get_date_val(node, &sec, &usec);
             // A binary date far outside 1932 to 2069 comes back from libplist as the edge of
             // its range with a stray fraction; keep it inside, or it could never be written.
-            const double since2001 =
+            double since2001 =
                 std::clamp(static_cast<double>(sec) + static_cast<double>(usec) / 1e6,
                            static_cast<double>(std::numeric_limits<int32_t>::min()),
                            static_cast<double>(std::numeric_limits<int32_t>::max()));
+            if (exact && exact->agree && exact->next < exact->since2001.size()) {
+                const double file = exact->since2001[exact->next++];
+                const bool cut = sec <= std::numeric_limits<int32_t>::min() + 1 ||
+                                 sec >= std::numeric_limits<int32_t>::max() - 1;
+                if (std::isfinite(file) && (cut || std::fabs(file - since2001) < 0.001))
+                    since2001 = std::clamp(
+                        file, static_cast<double>(detail::kFirstSecond) - kSecondsFrom1970To2001,
+                        static_cast<double>(detail::kLastSecond) - kSecondsFrom1970To2001);
+                else if (!std::isfinite(file) || !cut)
+                    exact->agree = false;  // out of step: libplist's values from here on
+            }
             out = Value::date(Date{since2001 + kSecondsFrom1970To2001});
             return true;
         }
@@ -194,10 +215,12 @@ class BinaryShape {
         refSize_ = t[7];
         count_ = be(t + 8, 8);
         const uint64_t top = be(t + 16, 8);
+        top_ = top;
         tableOff_ = be(t + 24, 8);
         if (offSize_ < 1 || offSize_ > 8 || refSize_ < 1 || refSize_ > 8) return {};
         if (count_ == 0 || top >= count_ || tableOff_ >= n_ - 32) return {};
         if (count_ > (n_ - 32 - tableOff_) / offSize_) return {};
+        tablesValid_ = true;
 
         enum : uint8_t { Unseen, Open, Done };
         std::vector<uint8_t> state(count_, Unseen);
@@ -245,6 +268,54 @@ class BinaryShape {
                        std::to_string(kMaxUnfoldedBytes / (1024 * 1024)) + " MiB";
         }
         return {};
+    }
+
+    // Every date of the list, exactly, in the order a depth-first walk of the unfolded tree
+    // meets them (dictionary values in order, array elements in order). Call after check()
+    // found nothing wrong.
+    std::vector<double> datesInOrder() {
+        std::vector<double> dates;
+        if (!tablesValid_ || count_ == 0 || top_ >= count_) return dates;
+        struct Step {
+            std::vector<uint64_t> kids;
+            size_t next;
+        };
+        std::vector<Step> stack;
+        uint64_t visited = 0;
+        auto visit = [&](uint64_t index) {
+            if (index >= count_ || ++visited > kMaxUnfoldedObjects) return false;
+            const uint64_t off = be(p_ + tableOff_ + index * offSize_, offSize_);
+            if (off >= tableOff_) return true;
+            const uint8_t marker = p_[off];
+            if (marker == 0x33) {
+                if (off + 9 > tableOff_) return true;
+                const uint64_t bits = be(p_ + off + 1, 8);
+                double d;
+                std::memcpy(&d, &bits, sizeof d);
+                dates.push_back(d);
+                return true;
+            }
+            const unsigned kind = marker >> 4;
+            if (kind != 0xA && kind != 0xC && kind != 0xD) return true;
+            Step s{{}, 0};
+            uint64_t own = 0;
+            if (!children(index, s.kids, own)) return true;
+            // A dictionary holds its keys first, then their values: only values hold dates.
+            if (kind == 0xD) s.next = s.kids.size() / 2;
+            stack.push_back(std::move(s));
+            return true;
+        };
+        if (!visit(top_)) return {};
+        while (!stack.empty()) {
+            Step& s = stack.back();
+            if (s.next >= s.kids.size()) {
+                stack.pop_back();
+                continue;
+            }
+            const uint64_t kid = s.kids[s.next++];
+            if (stack.size() > static_cast<size_t>(kMaxDepth) || !visit(kid)) return {};
+        }
+        return dates;
     }
 
   private:
@@ -346,7 +417,8 @@ class BinaryShape {
     size_t n_;
     std::string badKey_;
     unsigned offSize_ = 0, refSize_ = 0;
-    uint64_t count_ = 0, tableOff_ = 0;
+    uint64_t count_ = 0, tableOff_ = 0, top_ = 0;
+    bool tablesValid_ = false;  // the trailer and offset table were checked
 };
 
 ReadResult parseBytes(const char* data, size_t size) {
@@ -359,15 +431,17 @@ ReadResult parseBytes(const char* data, size_t size) {
     } else if (!plist_is_binary(data, static_cast<uint32_t>(size))) {
         r = detail::parseXml(data, size);
     } else {
-        r.error = BinaryShape(reinterpret_cast<const uint8_t*>(data), size).check();
+        BinaryShape shape(reinterpret_cast<const uint8_t*>(data), size);
+        r.error = shape.check();
         if (r.error.empty()) {
             plist_t raw = nullptr;
             plist_from_bin(data, static_cast<uint32_t>(size), &raw);
             Node root(raw);
             Value v;
+            ExactDates exact{shape.datesInOrder()};
             if (!root.p)
                 r.error = "not a readable binary property list";
-            else if (fromNode(root.p, v, 0, r.error)) {
+            else if (fromNode(root.p, v, 0, r.error, &exact)) {
                 r.ok = true;
                 r.value = std::move(v);
             }

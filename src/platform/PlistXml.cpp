@@ -25,10 +25,6 @@
 namespace plist::detail {
 namespace {
 
-// Whole seconds of 0001-01-01T00:00:00Z and 9999-12-31T23:59:59Z: what four digits of year hold.
-constexpr int64_t kFirstSecond = -62135596800;
-constexpr int64_t kLastSecond = 253402300799;
-
 bool isXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
