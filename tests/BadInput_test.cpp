@@ -617,7 +617,7 @@ TEST(FuzzFindings, ReaderKeepsARepeatedKeyOnceAndEndsATextAtItsNul) {
         EXPECT_NE(key.error.find("a dictionary key holds a NUL character"), std::string::npos)
             << key.error;
     }
-    // A binary date far before 1932 reads as the earliest date a file can hold, and writes.
+    // A binary date far before the year 1 reads as the earliest date XML holds, and writes.
     const plist::ReadResult early =
         plist::readFile(TARNEL_TEST_DATA "/regress/plist/date-before-1932.bin");
     ASSERT_TRUE(early.ok) << early.error;
