@@ -11,7 +11,9 @@
 #include <string>
 
 #include "EngineFixtures.h"
+#include "TarnelAppDelegate.h"
 #include "platform/Files.h"
+#include "platform/HeadlessToolkit.h"
 
 namespace {
 
@@ -69,6 +71,38 @@ TEST(FilesFolder, BesideTheExecutableOrInTheDesktopsDataFolder) {
     struct stat st {};
     ASSERT_EQ(stat((base + "/xdg/tarnel").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+// The files behave the same wherever the decision puts them: the rules written once there, a
+// best score saved there.
+TEST(FilesFolder, TheGamesFilesLiveInTheDecidedFolder) {
+    enginetest::TempFolder t;
+    const std::string home = t.path() + "/home";
+    fs::create_directories(home);
+    for (bool xdg : {false, true}) {
+        SCOPED_TRACE(xdg ? "desktop data folder" : "beside the executable");
+        const std::string exe = t.path() + "/bin";
+        fs::create_directories(exe);
+        const platform::FilesFolder f =
+            platform::decideFilesFolder(xdg, nullptr, home.c_str(), exe, "");
+        ASSERT_EQ(f.path, xdg ? home + "/.local/share/tarnel" : exe);
+        platform::HeadlessToolkit tk(f.path);
+        TarnelAppDelegate game(tk);
+        testing::internal::CaptureStdout();
+        game.setupGameSelections();
+        game.gameInfo = std::make_unique<GameInfo>();
+        game.gameInfo->gameName = "Zorede";
+        game.gameInfo->score = 12;
+        GameAction check;
+        check.lowerIsBetter = 1;
+        game.performActionCheckBestScores(&check);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(game.rulesPath(), f.path + "/RulesDict.dict");
+        EXPECT_TRUE(plist::readFile(f.path + "/RulesDict.dict").ok);
+        const plist::ReadResult scores = plist::readFile(f.path + "/BestScores.dict");
+        ASSERT_TRUE(scores.ok) << scores.error;
+        EXPECT_EQ(scores.value.find("Zorede")->asArray().size(), 1u);
+    }
 }
 
 TEST(FilesFolder, TheExecutablesFolderAsTheFileSystemNamesIt) {
