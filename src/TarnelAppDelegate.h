@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "3DSpriteLib/3DSpriteLib.h"
 #include "platform/Plist.h"
@@ -15,6 +16,14 @@
 extern float winWidth;   // 1024.0: width of the game window's content and drawing space
 extern float winHeight;  // 768.0
 extern int32_t rotValue;  // spin angle of selected 3D pieces, +3 per board frame
+
+// A value in a rule set that cannot serve as written, as a check of the rules file lists it.
+struct RuleProblem {
+    std::string ruleSet;  // the rule set's name
+    std::string keyPath;  // e.g. SupportedEvents[1].ActionList[0].Amount; "" for the rule set
+    std::string what;     // e.g. "a string where an integer is expected"
+    int line = 0;         // where the value starts in its file; 0 when the reader cannot tell
+};
 
 class TarnelAppDelegate {
 public:
@@ -46,6 +55,10 @@ public:
     // Queues a copy of the supported event of that type, if the rule set supports it.
     bool queueEventOfType(uint32_t eventType);
     std::unique_ptr<GameInfo> createStructsFromRulesDict(const plist::Value* rules);
+    // Every problem the conversion finds in one rule set; nothing is converted for play, no
+    // menu is bound and nothing is printed.
+    static std::vector<RuleProblem> checkRuleSet(const std::string& name,
+                                                 const plist::Value& rules);
     void createTestRulesDict();
     plist::Value createTestGameTwo();
     static plist::Value createZoredeRules();

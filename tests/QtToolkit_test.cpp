@@ -466,6 +466,13 @@ TEST(QtToolkitSelection, ListDescriptionAndStart) {
     EXPECT_EQ(selects, 1);
     EXPECT_EQ(sel.titleOfSelectedItem(), "Zorede");
 
+    // Before any choice the view holds the hint; a game without a description then shows an
+    // empty view, not the hint to choose one.
+    EXPECT_FALSE(my->descriptionView()->placeholderText().isEmpty());
+    sel.setDescription("");
+    EXPECT_TRUE(my->descriptionView()->placeholderText().isEmpty());
+    EXPECT_TRUE(my->descriptionView()->toPlainText().isEmpty());
+
     const std::string text = "Select <b>any</b> number &amp; of regions.\nSecond line.";
     sel.setDescription(text);
     EXPECT_EQ(sel.description(), text);

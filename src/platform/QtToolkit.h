@@ -52,6 +52,8 @@ class QtToolkit : public Toolkit {
     QOpenGLContext* glContext() const;    // null without OpenGL
     QWidget* selectionWidget() const;     // the selection window (a MyWindow)
     QAction* actionOf(MenuItem* item) const;
+    // Shows the selection window in the middle of the screen, as the active window.
+    void showSelectionWindow();
     // Asked to quit: the Quit item, or the selection window closed before a game started.
     void onQuit(std::function<void()> quit);
     // Modal runs in progress (alerts, open panels), and timers it stopped.
