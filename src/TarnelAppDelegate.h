@@ -43,6 +43,13 @@ public:
     void selectGame(void* sender = nullptr);
     void startGame(void* sender = nullptr);
     void checkMenuAction(platform::MenuItem* sender);
+    // Starts the rule set of that name (any in the file, offered or not), as the command line
+    // asks. 0 when it started; 2 when the file has no such rule set (the names are listed);
+    // 1 when the rules could not be read or made no game.
+    int startGameNamed(const std::string& name);
+    // Reads a rules file and prints every problem the conversion finds, one a line, then a
+    // summary; 0 when there is nothing to report, 1 otherwise. Needs no display.
+    static int checkRulesFile(const std::string& path);
 
     // --- rules: model lookups, conversion, rules file ---
     GameEvent* isEventSupported(int32_t eventType);
@@ -141,6 +148,9 @@ public:
 
     // Set by the launch sequence when no OpenGL context could be made (the run ends, status 1).
     bool launchFailed = false;
+
+    // The number of the first board, when the command line gives one (--board N).
+    std::optional<uint32_t> firstBoardNumber;
 
     // Set while processEvents drains the queue, so that a drain is never entered twice.
     bool drainingEvents = false;

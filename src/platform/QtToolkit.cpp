@@ -859,6 +859,10 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
 QtToolkit::~QtToolkit() = default;
 
 std::string QtToolkit::applicationFolder() const {
+    return executableFolder();
+}
+
+std::string QtToolkit::executableFolder() {
     return QCoreApplication::applicationDirPath().toStdString();
 }
 
