@@ -180,10 +180,24 @@ CommandLine parseCommandLine(int argc, char** argv) {
 // ---------------------------------------------------------------------------------------------
 // The display
 
+// The connection that tried the display. It stays open until Qt has its own: an X server
+// whose last client leaves resets itself, and Qt's connection would then fail during the reset.
+struct Probe {
+    xcb_connection_t* connection = nullptr;
+    Probe() = default;
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+    ~Probe() { close(); }
+    void close() {
+        if (connection) xcb_disconnect(connection);
+        connection = nullptr;
+    }
+};
+
 // Qt aborts (status 134) when its X11 platform cannot reach the X server. The connection is
 // tried first, so that the player reads why in one line and the status is 1. False when the
 // game cannot run here (the line is printed).
-bool displayReachable(const CommandLine& cl) {
+bool displayReachable(const CommandLine& cl, Probe& probe) {
     std::string platform = cl.platform.value_or("");
     if (platform.empty()) {
         const char* env = std::getenv("QT_QPA_PLATFORM");
@@ -216,9 +230,9 @@ bool displayReachable(const CommandLine& cl) {
     // An empty name would make libxcb fall back to DISPLAY; there is nothing to try.
     bool reachable = false;
     if (!name.empty()) {
-        xcb_connection_t* c = xcb_connect(name.c_str(), nullptr);
-        reachable = c && !xcb_connection_has_error(c);
-        if (c) xcb_disconnect(c);
+        probe.connection = xcb_connect(name.c_str(), nullptr);
+        reachable = probe.connection && !xcb_connection_has_error(probe.connection);
+        if (!reachable) probe.close();
     }
     if (!reachable) std::fprintf(stderr, "tarnel: cannot open the display '%s'\n", name.c_str());
     return reachable;
@@ -299,9 +313,11 @@ int platform::runApplication(int argc, char** argv) {
             break;
     }
 
-    if (!displayReachable(cl)) return 1;
+    Probe probe;
+    if (!displayReachable(cl, probe)) return 1;
 
     QApplication app(argc, argv);
+    probe.close();
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     QApplication::setApplicationVersion(QStringLiteral(TARNEL_VERSION));
     // The selection window closes when a game starts; that is no reason to stop. Quitting is
