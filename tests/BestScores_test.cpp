@@ -202,11 +202,16 @@ TEST_F(BestScoresTest, AFailedWriteSaysWhy) {
     testing::internal::CaptureStdout();
     other.performActionCheckBestScores(&a);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Could not write best scores to " + folder.path() +
-                       "/no/such/folder/BestScores.dict: "),
-              std::string::npos)
-        << out;
-    EXPECT_EQ(other.currHighlight, 0);
+    const std::string where = folder.path() + "/no/such/folder";
+    const std::string why =
+        "cannot create a temporary file in " + where + ": No such file or directory";
+    EXPECT_EQ(out, "Could not save the best score to " + where + "/BestScores.dict: " + why + "\n");
+    // The player is told, and nothing on the screen is marked new.
+    ASSERT_EQ(elsewhere.alerts.size(), 1u);
+    EXPECT_EQ(elsewhere.alerts[0].message,
+              "Your best score could not be saved to " + where + "/BestScores.dict: " + why + ".");
+    EXPECT_EQ(elsewhere.alerts[0].button, "OK");
+    EXPECT_EQ(other.currHighlight, -1);
     EXPECT_EQ(other.gamePaused, 1);
 }
 

@@ -99,11 +99,14 @@ class WritingChild {
     bool killedBySignal_ = false;
 };
 
-// Left behind when a kill lands between creating the temporary file and renaming it.
+// Left behind when a kill lands between creating the temporary file and renaming it:
+// ".NAME.XXXXXX" (the lock file beside it is no temporary file).
 int temporaryFiles(const std::string& folder, const std::string& name) {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(folder))
-        n += e.path().filename().string().rfind("." + name + ".", 0) == 0;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string file = e.path().filename().string();
+        n += file.size() == name.size() + 8 && file.rfind("." + name + ".", 0) == 0;
+    }
     return n;
 }
 
@@ -137,7 +140,6 @@ TEST(CrashSafety, BestScoresAreTheOldTableOrTheNewOneAfterEveryKill) {
     int midWrite = 0;
     for (int round = 0; round < kKills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round + 1));
-        const int litterBefore = temporaryFiles(folder.path(), "BestScores.dict");
         WritingChild child("scores", folder.path());
         ASSERT_TRUE(child.started());
         ASSERT_TRUE(child.waitForFirstWrite(30000)) << "the child wrote nothing";
@@ -153,7 +155,10 @@ TEST(CrashSafety, BestScoresAreTheOldTableOrTheNewOneAfterEveryKill) {
             << entries << " entries after " << finished << " finished writes";
         EXPECT_GT(entries, known) << "a write was lost";
         known = entries;
-        midWrite += temporaryFiles(folder.path(), "BestScores.dict") > litterBefore;
+        // The next write clears what a killed one left: never more than the last kill's file.
+        const int litter = temporaryFiles(folder.path(), "BestScores.dict");
+        EXPECT_LE(litter, 1);
+        midWrite += litter;
     }
     std::cout << "[ stats    ] " << kKills << " kills, " << midWrite
               << " inside a write (temporary file left behind), " << known
@@ -232,13 +237,18 @@ TEST(UnwritableFolder, TheGameRunsAndSaysOnceWhyEachWriteFails) {
     const std::string why = ": cannot create a temporary file in " + folder + ": Not a directory\n";
     EXPECT_EQ(count(out, "Could not write the rules file " + folder + "/RulesDict.dict" + why), 1u)
         << out.substr(0, 2000);
-    EXPECT_EQ(count(out, "Could not write best scores to " + folder + "/BestScores.dict" + why), 1u)
+    EXPECT_EQ(count(out, "Could not save the best score to " + folder + "/BestScores.dict" + why),
+              1u)
         << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
-    // The game ended as it does: the alert, the best-score screen with the new score on it.
+    // The game ended, and the player knows the score is not kept: the screen marks nothing.
     EXPECT_EQ(game.gamePaused, 1);
-    EXPECT_EQ(tk.alerts.back().message, "You got one of the best scores!");
+    EXPECT_EQ(tk.alerts.back().message, "Your best score could not be saved to " + folder +
+                                            "/BestScores.dict: cannot create a temporary file "
+                                            "in " +
+                                            folder + ": Not a directory.");
     ASSERT_TRUE(game.scoresOnScreen.has_value());
-    EXPECT_EQ(game.scoresOnScreen->asArray().size(), 1u);
+    EXPECT_EQ(game.scoresOnScreen->asArray().size(), 0u);
+    EXPECT_EQ(game.currHighlight, -1);
     EXPECT_EQ(slurp(folder), "a regular file where the game's folder should be\n");
 
     // And the next game plays on the same terms.
@@ -247,7 +257,7 @@ TEST(UnwritableFolder, TheGameRunsAndSaysOnceWhyEachWriteFails) {
     play.eventTick();
     EXPECT_GT(play.playToEnd(), 0);
     const std::string second = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(count(second, "Could not write best scores to"), 1u);
+    EXPECT_EQ(count(second, "Could not save the best score to"), 1u);
 }
 
 TEST(ReadOnlyFolder, KeepsEveryFileItHadAndSaysWhyItCannotWrite) {
@@ -288,13 +298,13 @@ TEST(ReadOnlyFolder, KeepsEveryFileItHadAndSaysWhyItCannotWrite) {
     ASSERT_TRUE(play.startZorede());
     ASSERT_GT(play.playToEnd(), 0);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(count(out, "Could not write best scores to " + scores +
+    EXPECT_EQ(count(out, "Could not save the best score to " + scores +
                              ": cannot create a temporary file in " + folder.path() +
                              ": Permission denied\n"),
               1u)
         << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
     ASSERT_TRUE(game.scoresOnScreen.has_value());
-    EXPECT_EQ(game.scoresOnScreen->asArray().size(), 4u) << "the old three and the new one";
+    EXPECT_EQ(game.scoresOnScreen->asArray().size(), 3u) << "the old three, which are kept";
     EXPECT_EQ(slurp(scores), scoresBytes);
     EXPECT_EQ(slurp(rules), rulesBytes);
 
@@ -307,7 +317,7 @@ TEST(ReadOnlyFolder, KeepsEveryFileItHadAndSaysWhyItCannotWrite) {
     play.eventTick();
     ASSERT_GT(play.playToEnd(), 0);
     out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(count(out, "this score is not saved\n"), 1u) << out.substr(0, 2000);
+    EXPECT_EQ(count(out, "and could not be moved aside\n"), 1u) << out.substr(0, 2000);
     EXPECT_EQ(slurp(scores), "not a table");
     EXPECT_FALSE(fs::exists(scores + ".unreadable"));
 }
