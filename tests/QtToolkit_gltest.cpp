@@ -794,10 +794,10 @@ TEST(CommandLine, CheckListsEveryProblemWithItsRuleSetAndKeyPath) {
         runGame(folder, {"--check", folder.path("faults.dict")}, withoutDisplay());
     EXPECT_EQ(faults.status, 1);
     EXPECT_EQ(faults.out,
-              "Tiles: BoardWidth: a string where an integer is expected\n"
+              "Tiles: BoardWidth: a string where an integer is expected (line 7)\n"
               "Tiles: SupportedEvents[1].ActionList[0].Amount: a string where an integer is "
-              "expected\n"
-              "Broken: a string where a dictionary is expected\n" +
+              "expected (line 16)\n"
+              "Broken: a string where a dictionary is expected (line 25)\n" +
                   folder.path("faults.dict") + ": 3 problems in 2 of 3 rule sets\n");
     EXPECT_EQ(faults.err, "");
 

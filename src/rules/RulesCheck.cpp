@@ -25,8 +25,10 @@ int TarnelAppDelegate::checkRulesFile(const std::string& path) {
     plist::ReadResult read = plist::readFile(path);
     std::string why;
     if (!read.ok) {
-        why = read.error.empty() ? std::string("it is not a property list") : read.error;
-        // The reader may name the file itself; it is named once.
+        // The reason alone: the path is named once, below.
+        why = !read.reason.empty()  ? read.reason
+              : !read.error.empty() ? read.error
+                                    : std::string("it is not a property list");
         if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
     } else if (!read.value.isDictionary()) {
         why = std::string("its top level is ") + read.value.typeName() +

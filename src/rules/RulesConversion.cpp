@@ -117,7 +117,7 @@ class RuleReader {
     }
 
     // Where a value starts in its file, when the reader could tell (0 otherwise).
-    static int lineOf(const plist::Value*) { return 0; }
+    static int lineOf(const plist::Value* v) { return v ? v->line() : 0; }
 
   private:
     std::string game_;
