@@ -101,6 +101,16 @@ struct RulesCase {
 
 const std::string kBadTypeSuffix = "; treated as absent.";
 
+// 300,000 levels whose closing tags hide in processing instructions and the DOCTYPE, where a
+// scan of the raw text would count them as closing; the levels are real. All on one line.
+std::string deepFileWithHiddenClosingTags() {
+    std::string s = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY x \"</dict></dict>\">]>";
+    s += "<plist version=\"1.0\"><dict><key>Zorede</key>";
+    for (int i = 0; i < 300000; ++i) s += "<array><?x </array> ?>";
+    for (int i = 0; i < 300000; ++i) s += "</array>";
+    return s + "</dict></plist>\n";
+}
+
 std::vector<RulesCase> rulesCases() {
     return {
         {"truncated_xml",
@@ -114,6 +124,11 @@ std::vector<RulesCase> rulesCases() {
         {"empty_file",
          [](const std::string&) { return std::string(); },
          {"Cannot read the rules file {path}: empty file, not a property list"},
+         Outcome::NotOffered},
+        {"deep_with_hidden_closing_tags",
+         [](const std::string&) { return deepFileWithHiddenClosingTags(); },
+         {"Cannot read the rules file {path}: not a readable property list: nested more than "
+          "256 levels deep (line 1)"},
          Outcome::NotOffered},
         {"top_level_array",
          [](const std::string&) { return plist::toXml(Value::array()); },
@@ -385,6 +400,11 @@ std::vector<ScoresCase> scoresCases() {
          Kept::MovedAside},
         {"empty_file", [](const std::string&) { return std::string(); },
          readError + "empty file, not a property list" + movedAside, Kept::MovedAside},
+        {"deep_with_hidden_closing_tags",
+         [](const std::string&) { return deepFileWithHiddenClosingTags(); },
+         readError + "not a readable property list: nested more than 256 levels deep (line 1)" +
+             movedAside,
+         Kept::MovedAside},
         {"not_a_property_list", [](const std::string&) { return std::string("Zorede: 3, 5, 9\n"); },
          readError + "not a readable property list: Start tag expected (line 1)" + movedAside,
          Kept::MovedAside},

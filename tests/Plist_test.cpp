@@ -620,6 +620,29 @@ TEST(Plist, AtomicWriteReplacesTheTargetAndLeavesNoTemporaryFile) {
     EXPECT_EQ(back.value, v);
 }
 
+// What the game writes it can read again: a table whose XML would pass the reader's limit is
+// refused whole, and the file it would have replaced stays.
+TEST(Plist, TheWriterWritesNothingTheReaderWouldRefuse) {
+    TempDir dir;
+    const std::string path = dir.file("BestScores.dict");
+    spit(path, "old contents");
+    Value big = Value::dictionary();
+    // Base64 makes 4 bytes of 3: 49 MiB of data is more than 64 MiB of XML.
+    big.set("Blob", Value::data(std::vector<uint8_t>(49u << 20, 0x5a)));
+    const std::string reason = plist::writeFileAtomically(path, big);
+    EXPECT_NE(reason.find("larger than the 64 MiB the game can read back"), std::string::npos)
+        << reason;
+    EXPECT_EQ(slurp(path), "old contents");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"BestScores.dict"});
+
+    // Just under the limit: written, and read back the same.
+    big.set("Blob", Value::data(std::vector<uint8_t>(47u << 20, 0x5a)));
+    ASSERT_EQ(plist::writeFileAtomically(path, big), "");
+    const plist::ReadResult back = plist::readFile(path);
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(back.value, big);
+}
+
 TEST(Plist, AtomicWriteReportsWhyItCannotWrite) {
     TempDir dir;
     Value v = Value::dictionary();

@@ -102,7 +102,8 @@ struct ReadResult {
     // readFile only: the file could not be opened as a regular file (it is missing, may not
     // be read, is a folder or a FIFO...), so its content was never looked at.
     bool cannotOpen = false;
-    // readFile only: nothing is there (or a link points at nothing).
+    // readFile only: nothing is there (or a link points at nothing, or a folder on the way is
+    // a file).
     bool missing = false;
 };
 

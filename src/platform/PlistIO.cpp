@@ -481,7 +481,7 @@ ReadResult readFile(const std::string& path) {
     // Without blocking: a FIFO in the file's place must not hang the game.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        r.missing = errno == ENOENT;
+        r.missing = errno == ENOENT || errno == ENOTDIR;  // nothing there, or no folder to hold it
         return fail(errnoText(errno), true);
     }
     struct stat st {};
@@ -545,14 +545,14 @@ WriteLock::WriteLock(const std::string& path) {
     // it much longer is stuck, and waiting for it would hang this game too.
     for (int tries = 0;; ++tries) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
-        if ((errno != EWOULDBLOCK && errno != EINTR) || tries >= 1000) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || tries >= 5000) {
             busy_ = errno == EWOULDBLOCK;
             error_ = busy_ ? std::string("another copy of the game keeps it locked")
                            : "cannot lock " + lockPath + ": " + errnoText(errno);
             ::close(fd);
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     fd_ = fd;
 }

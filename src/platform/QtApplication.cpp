@@ -301,7 +301,7 @@ int platform::runApplication(int argc, char** argv) {
         case CommandLine::Mode::Check: {
             // No display: the rules path is the game's, the controller's toolkit a headless one.
             QCoreApplication core(argc, argv);
-            HeadlessToolkit toolkit(QtToolkit::executableFolder());
+            HeadlessToolkit toolkit(QtToolkit::filesFolderPath());
             std::string path = cl.checkFile;
             if (path.empty()) {
                 TarnelAppDelegate controller(toolkit);

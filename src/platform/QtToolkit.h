@@ -30,8 +30,9 @@ class QtToolkit : public Toolkit {
     QtToolkit& operator=(const QtToolkit&) = delete;
 
     std::string applicationFolder() const override;
-    // The folder that holds the executable; needs a QCoreApplication, not a display.
-    static std::string executableFolder();
+    // The folder the game keeps its files in (what applicationFolder() gives); needs no
+    // display.
+    static std::string filesFolderPath();
     std::string resourcePath(const std::string& name, const std::string& type) const override;
     bool fileExists(const std::string& path) const override;
     bool readFile(const std::string& path, std::vector<uint8_t>& out) const override;
