@@ -307,6 +307,13 @@ int platform::runApplication(int argc, char** argv) {
                 TarnelAppDelegate controller(toolkit);
                 path = controller.rulesPath();
             }
+            if (path.empty()) {
+                // The game's folder was not found (the line above says why): no file of its own.
+                std::printf(
+                    "tarnel: the game has no rules file of its own to check; name one: "
+                    "tarnel --check FILE\n");
+                return 1;
+            }
             return TarnelAppDelegate::checkRulesFile(path);
         }
         case CommandLine::Mode::Play:

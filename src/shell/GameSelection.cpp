@@ -81,8 +81,10 @@ int TarnelAppDelegate::startGameNamed(const std::string& name) {
         std::string names;
         for (const auto& entry : allGameRules->asDictionary()) names += "\n  " + entry.first;
         if (names.empty()) names = "\n  (none)";
+        // Without a folder the built-in rule sets serve from memory.
+        const std::string where = rulesPath().empty() ? "the built-in rule sets" : rulesPath();
         std::fprintf(stderr, "tarnel: there is no rule set named \"%s\" in %s. Its rule sets:%s\n",
-                     name.c_str(), rulesPath().c_str(), names.c_str());
+                     name.c_str(), where.c_str(), names.c_str());
         return 2;
     }
     currentRules = rules;
