@@ -149,12 +149,25 @@ TEST(QtToolkitMenu, ChoosingAnActionsItemCallsBackWithThatItem) {
     EXPECT_EQ(chosen[0], item);
     EXPECT_FALSE(fromKeyboard);
 
+    // Chosen with the keyboard inside the open menu (Down, Return): it runs as a click does,
+    // not as a key equivalent that the input poll handles.
+    QMenu* menu = tk.actionOf(tk.mainMenu().itemAt(1))->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[1], findItem(tk.mainMenu(), "Action 1"));
+    EXPECT_FALSE(fromKeyboard);
+    EXPECT_TRUE(drain(*w).empty()) << "no key reached the game";
+
     // The Quit item is not an action of the game.
     int quits = 0;
     tk.onQuit([&] { ++quits; });
     tk.actionOf(findItem(tk.mainMenu(), "Quit"))->trigger();
     EXPECT_EQ(quits, 1);
-    EXPECT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen.size(), 2u);
 }
 
 TEST(QtToolkitMenu, KeyEquivalentsActOnceThroughTheInputQueue) {
