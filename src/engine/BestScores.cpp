@@ -164,6 +164,11 @@ void TarnelAppDelegate::performActionCheckBestScores(GameAction* action) {
         }
     }
 
+    // Ranked (or not): this board's moves can no longer be taken back. A score that could
+    // not be kept has no rank.
+    gameOverRan = true;
+    finalRank = notSaved.empty() ? position : -1;
+    updateStatusLine();
     // The table is safe on disk before the player sees anything: a logout during the alert
     // loses nothing.
     if (!notSaved.empty()) {
