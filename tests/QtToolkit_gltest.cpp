@@ -575,17 +575,26 @@ bool startFromTheSelectionWindow(const XServer& x, const GameFolder& folder) {
         usleep(50000);
     usleep(300000);
     const Geometry s = geometryOf(x.display, shown[0]);
-    // Relative to the window: under a window manager its frame shifts what the geometry says.
-    xdotoolOn(x.display, "mousemove --window " + shown[0] + " " + std::to_string(s.width * 3 / 5) +
-                             " 25 click 1");
-    usleep(500000);
-    xdotoolOn(x.display, "key Down");
-    usleep(100000);
-    xdotoolOn(x.display, "key Return");
-    usleep(300000);
-    xdotoolOn(x.display, "mousemove --window " + shown[0] + " " + std::to_string(s.width - 60) +
-                             " " + std::to_string(s.height - 28) + " click 1");
-    return !waitForGameWindow(x.display, 10000).empty();
+    // On a loaded machine (the sanitizer build, the whole suite at once) the pop-up list can take
+    // longer to open than any fixed pause: each try waits longer, and a list left open by the
+    // last one is closed first.
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        if (attempt > 1) xdotoolOn(x.display, "key Escape");
+        const useconds_t pause = 300000 * attempt;
+        // Relative to the window: under a window manager its frame shifts what the geometry
+        // says.
+        xdotoolOn(x.display, "mousemove --window " + shown[0] + " " +
+                                 std::to_string(s.width * 3 / 5) + " 25 click 1");
+        usleep(pause + 200000);
+        xdotoolOn(x.display, "key Down");
+        usleep(pause / 3);
+        xdotoolOn(x.display, "key Return");
+        usleep(pause);
+        xdotoolOn(x.display, "mousemove --window " + shown[0] + " " + std::to_string(s.width - 60) +
+                                 " " + std::to_string(s.height - 28) + " click 1");
+        if (!waitForGameWindow(x.display, 2500 * attempt).empty()) return true;
+    }
+    return false;
 }
 
 TEST_P(WithAndWithoutWindowManager, CtrlQRightAfterStartQuitsWithoutAClick) {
@@ -831,12 +840,18 @@ TEST(Launch, AGameNamedOnTheCommandLineStartsWithoutTheSelectionWindow) {
         Child game({folder.path("tarnel"), "--game", "DeVoreva"}, kOnDisplay(x),
                    folder.path("out.txt"), folder.path("err.txt"));
         ASSERT_FALSE(waitForGameWindow(x.display, 20000).empty()) << slurp(folder.path("err.txt"));
+        // The game's start event runs on its first tick, which a loaded machine may hold back.
+        bool started = false;
+        for (int i = 0; i < 200 && !started; ++i) {
+            started =
+                slurp(folder.path("out.txt")).find("processing event 1\n") != std::string::npos;
+            if (!started) usleep(50000);
+        }
+        EXPECT_TRUE(started) << "the game started";
         usleep(300000);
         EXPECT_EQ(visibleWindows(x.display, ".", 0).size(), 1u) << "the game window alone";
         xdotoolOn(x.display, "mousemove 1 1 key ctrl+q");
         EXPECT_EQ(game.waitForExit(10000), 0);
-        EXPECT_NE(slurp(folder.path("out.txt")).find("processing event 1\n"), std::string::npos)
-            << "the game started";
     }
     const Outcome unknown = runGame(folder, {"--game", "Nope"}, kOnDisplay(x));
     EXPECT_EQ(unknown.status, 2);
