@@ -6,7 +6,7 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # The installed layout and the package are checked with the desktop's and Debian's own tools.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" libgtest-dev libgmock-dev
   libbenchmark-dev python3-ezdxf clang libclang-rt-14-dev ccache desktop-file-utils appstream
-  lintian man-db)
+  lintian groff-base)
 
 # Installs the Debian packages that are missing, with sudo when not root.
 install_packages() {
