@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -254,18 +255,24 @@ TEST(QtToolkitAlert, OpenPanelRunsUnderTheSameGuard) {
     auto t = tk.scheduleRepeatingTimer(0.001, [&](platform::Timer&) { ++fired; });
     const std::string chosen = QCoreApplication::applicationFilePath().toStdString();
     int firedAtOpen = -1, firedAtClose = -2;
-    // Chooses the file (the panel lists its folder in the background, so give it a moment),
-    // or cancels; done() closes the panel whatever it thinks of the choice, so nothing hangs.
+    // Types the file's path into the name field, as a player does, or cancels; done() closes
+    // the panel whatever it thinks of the choice, so nothing hangs. (selectFile() leaves the
+    // field alone while it has the focus, which it has whenever the panel is active.)
     auto answer = [&](bool accept) {
         auto panel = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
-        QTimer::singleShot(20, [&, accept] {
+        auto type = [panel, &chosen] {
+            QFileDialog* dialog = panel();
+            if (auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr)
+                field->setText(QString::fromStdString(chosen));
+        };
+        QTimer::singleShot(20, [&, type, accept] {
             firedAtOpen = fired;
-            if (accept && panel()) panel()->selectFile(QString::fromStdString(chosen));
+            if (accept) type();
         });
-        // Chosen once more: on a busy machine a folder listing that finishes late can replace
-        // the first choice.
-        QTimer::singleShot(200, [&, accept] {
-            if (accept && panel()) panel()->selectFile(QString::fromStdString(chosen));
+        // Typed once more: on a busy machine a folder listing that finishes late can replace
+        // the first text.
+        QTimer::singleShot(200, [type, accept] {
+            if (accept) type();
         });
         QTimer::singleShot(400, [&, accept] {
             QFileDialog* dialog = panel();
