@@ -1,12 +1,14 @@
-# Shared by scripts/run, scripts/test and scripts/package.
+# Shared by scripts/run and scripts/test.
 RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgl1-mesa-dri freeglut3-dev
   libplist-dev fonts-urw-base35 xvfb xauth imagemagick xdotool x11-utils)
-# scripts/package: dpkg-shlibdeps (dpkg-dev) and file find what the game links.
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf
+  clang libclang-rt-14-dev ccache)
+
+# scripts/package: dpkg-shlibdeps (dpkg-dev) and file find the packages of what the game links.
 PACKAGE_PACKAGES=(dpkg-dev file)
-# The installed layout and the package are checked with the desktop's and Debian's own tools.
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" libgtest-dev libgmock-dev
-  libbenchmark-dev python3-ezdxf clang libclang-rt-14-dev ccache desktop-file-utils appstream
-  lintian groff-base)
+# scripts/test builds the package too, and checks it and the installed layout with the
+# desktop's and Debian's own tools.
+TEST_PACKAGES+=("${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream lintian groff-base)
 
 # Installs the Debian packages that are missing, with sudo when not root.
 install_packages() {
