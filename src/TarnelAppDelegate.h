@@ -6,18 +6,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "3DSpriteLib/3DSpriteLib.h"
 #include "platform/Plist.h"
 #include "platform/Toolkit.h"
 #include "rules/GameModel.h"
 
-extern float winWidth;   // 1024.0: width of the game window's content and drawing space
-extern float winHeight;  // 768.0
+extern float winWidth;    // 1024.0: width of the game window's content and drawing space
+extern float winHeight;   // 768.0
 extern int32_t rotValue;  // spin angle of selected 3D pieces, +3 per board frame
 
 class TarnelAppDelegate {
-public:
+  public:
     explicit TarnelAppDelegate(platform::Toolkit& toolkit);
     ~TarnelAppDelegate();
     TarnelAppDelegate(const TarnelAppDelegate&) = delete;
@@ -34,6 +35,24 @@ public:
     void selectGame(void* sender = nullptr);
     void startGame(void* sender = nullptr);
     void checkMenuAction(platform::MenuItem* sender);
+    // The Game menu: New Board, Restart This Board, Undo, Redo, Best Scores, Choose Game.
+    void performGameCommand(platform::GameCommand command);
+    // Input and events that arrived before a command run first, so it acts in their order.
+    void settleBeforeCommand();
+    // A new board of the running game (as escape does), and the same board dealt again.
+    void newBoard();
+    // Escape's restart: score 0, multiplier 1, the best-score screen gone, board `number`.
+    void restartGame(uint32_t number);
+    void restartBoard();
+    // The running game's best scores on the best-score screen, without a new entry; escape
+    // goes back to the board as it was.
+    void showBestScores();
+    void leaveBestScoresView();
+    void chooseGame();
+    // The status line under the view: the game, the board number, the selection, the pieces
+    // left and, once the game is over, its score and rank.
+    std::string statusLine() const;
+    void updateStatusLine();
 
     // --- rules: model lookups, conversion, rules file ---
     GameEvent* isEventSupported(int32_t eventType);
@@ -53,6 +72,9 @@ public:
 
     // --- engine: board, events and actions, input, regions, collapse, completion, scores ---
     void setupGame();
+    // Deals board `number`: random() is seeded with it, so a number is one board for everyone.
+    void dealBoard(uint32_t number);
+    uint32_t freshBoardNumber();
     void setPieceColor(BoardPiece* piece);
     BoardPiece* getBoardPieceAtX(int32_t x, int32_t y);
     BoardPiece* getBoardPieceAtWindowX(float x, float y);
@@ -68,6 +90,31 @@ public:
     // The game window's input listener: an event joined the queue, so the poll runs.
     void inputArrived();
     void processUserEvent(UserEvent* userEvent);
+    // Keyboard play: arrows, Home and End move the cursor, Return acts as a click under it.
+    // True when the key was one of them.
+    bool handleCursorKey(const platform::InputEvent& event);
+    void clickCell(BoardPiece* cell);
+    // The pointer moved over the view (or left it): the hover outline follows it.
+    void pointerMoved(bool over, float x, float y);
+
+    // --- undo and redo: a move is a removal with everything its events ran ---
+    struct BoardState {
+        std::vector<BoardPiece> pieces;
+        uint64_t score = 0;
+        uint64_t scoreMultiplier = 0;
+        std::vector<uint64_t> variables;  // in list order
+    };
+    BoardState currentState() const;
+    void restoreState(const BoardState& state);
+    // Called before a removal empties its cells.
+    void recordMove();
+    bool canUndo() const;
+    bool canRedo() const;
+    void undoMove();
+    void redoMove();
+    // A new board (or its end) has no moves to take back.
+    void forgetMoves();
+    void updateGameMenu();
     uint32_t getRegionColorCountForPiece(BoardPiece* piece, int32_t* flags);
     void selectRegionColorPieces(BoardPiece* piece, int32_t* flags);
     void deSelectRegionColorPieces(BoardPiece* piece, int32_t* flags);
@@ -92,12 +139,19 @@ public:
     bool boardFrameIsAnimated() const;
     // What the board frame shows has changed: the next event tick draws it.
     void markFrameDirty();
+    // The hover outline and the keyboard cursor, drawn over the finished board.
+    void drawOverlays();
+    // Indices into the board of the cells the hover outline covers: the colour region under
+    // the pointer that a click would act on, or none.
+    std::vector<uint32_t> hoverRegionCells() const;
+    // Every cell an overlay covers (hover region and cursor): what a redraw must repaint.
+    std::vector<uint32_t> overlayCells() const;
 
     // --- state (public so that tests and the subsystems' files can reach it) ---
     platform::Toolkit& toolkit;
     platform::SelectionWindow* window_ = nullptr;
-    const plist::Value* currentRules = nullptr;            // a value of allGameRules
-    std::optional<plist::Value> allGameRules;              // none: not loaded or unreadable
+    const plist::Value* currentRules = nullptr;  // a value of allGameRules
+    std::optional<plist::Value> allGameRules;    // none: not loaded or unreadable
     platform::GameWindow* gameWindow = nullptr;
     platform::SelectionWindow* gameSelection = nullptr;    // the pop-up list lives in it
     platform::SelectionWindow* gameDescription = nullptr;  // and the description view
@@ -138,4 +192,26 @@ public:
     bool frameDirty = true;
     // Set by the first game start, from which on the event timer serves every game.
     bool playTimersStarted = false;
+
+    // Numbered boards: the board on screen, and the one `--board N` asks for first.
+    uint32_t boardNumber = 0;
+    std::optional<uint32_t> firstBoardNumber;
+
+    // Undo and redo of the board on screen. Off once its game-over event ran (a score that
+    // may be ranked is never bettered by taking moves back).
+    std::vector<BoardState> undoSteps;
+    std::vector<BoardState> redoSteps;
+    bool gameOverRan = false;
+    // The rank the best-score check gave this board's score (-1: not among the best).
+    std::optional<int32_t> finalRank;
+    // The best-score screen shown from the Game menu in the middle of a game.
+    bool scoresFromMenu = false;
+
+    // Keyboard cursor (a cell) and the pointer over the view, for the two overlays.
+    int32_t cursorX = 0, cursorY = 0;
+    bool cursorShown = false;
+    bool pointerOverView = false;
+    float pointerX = 0, pointerY = 0;
+    std::vector<uint32_t> hoverCells;  // as last drawn
+    std::string statusShown;
 };

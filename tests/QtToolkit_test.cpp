@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -93,9 +95,43 @@ TEST(QtToolkitMenu, MenuBarHoldsTheApplicationMenuAndFourActions) {
         EXPECT_EQ(actions->itemAt(i)->keyEquivalent(), "");
         EXPECT_EQ(actions->itemAt(i)->submenu(), nullptr);
     }
-    // The wrappers are the menu bar's own actions.
-    EXPECT_EQ(tk.actionOf(bar.itemAt(1))->menu(),
-              tk.gameMainWindow()->menuBar()->actions()[1]->menu());
+    // The wrappers are the menu bar's own actions; the Game menu stands between.
+    const QList<QAction*> shown = tk.gameMainWindow()->menuBar()->actions();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0]->text(), "Tarnel");
+    EXPECT_EQ(shown[1]->text(), "Game");
+    EXPECT_EQ(tk.actionOf(bar.itemAt(1))->menu(), shown[2]->menu());
+}
+
+TEST(QtToolkitMenu, TheGameMenuRunsItsCommandsAndYieldsAKeyTheRuleSetTakes) {
+    QtToolkit tk;
+    std::vector<platform::GameCommand> run;
+    tk.onGameCommand([&](platform::GameCommand c) { run.push_back(c); });
+    platform::Menu& game = tk.gameMenu();
+    ASSERT_EQ(game.itemCount(), 6);
+    MenuItem* restart = game.itemAt(static_cast<int>(platform::GameCommand::RestartBoard));
+    EXPECT_EQ(restart->title(), "Restart This Board");
+    tk.actionOf(restart)->trigger();
+    tk.actionOf(game.itemAt(static_cast<int>(platform::GameCommand::Redo)))->trigger();
+    EXPECT_EQ(run, (std::vector{platform::GameCommand::RestartBoard, platform::GameCommand::Redo}));
+
+    // An "Actions" item given Ctrl+R keeps it; the Game item gets it back when it is let go.
+    MenuItem* action = findItem(tk.mainMenu(), "Action 2");
+    action->setKeyEquivalent("r", platform::kModifierCommand);
+    EXPECT_TRUE(tk.actionOf(restart)->shortcuts().isEmpty());
+    EXPECT_EQ(tk.actionOf(action)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    action->setKeyEquivalent("", 0);
+    EXPECT_EQ(tk.actionOf(restart)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    // Only the key it takes: Redo loses Ctrl+Y, keeps Ctrl+Shift+Z.
+    action->setKeyEquivalent("y", platform::kModifierCommand);
+    EXPECT_EQ(tk.actionOf(game.itemAt(static_cast<int>(platform::GameCommand::Redo)))->shortcuts(),
+              QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
+    tk.setStatusText("Zorede \u00b7 Board 7");
+    EXPECT_EQ(tk.statusText(), "Zorede \u00b7 Board 7");
+    auto* label = tk.gameMainWindow()->statusBar()->findChild<QLabel*>("statusLine");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QString::fromUtf8("Zorede \u00b7 Board 7"));
 }
 
 TEST(QtToolkitMenu, ItemsChangeTitleKeyAndStateAsTheGameAsks) {

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLayout>
 #include <QLocale>
 #include <QMainWindow>
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QWindow>
@@ -309,6 +312,13 @@ struct QtToolkit::Impl {
     std::vector<std::shared_ptr<TimerRecord>> timers;
     std::vector<std::pair<QAction*, MenuItem*>> items;
     std::function<void(MenuItem*)> menuAction;
+    std::unique_ptr<QtMenu> gameMenu;
+    std::function<void(GameCommand)> gameCommand;
+    // The Game items' own shortcuts; an "Actions" item given the same key keeps it.
+    std::vector<std::pair<QAction*, QList<QKeySequence>>> gameShortcuts;
+    std::vector<QAction*> actionItems;
+    void refreshGameShortcuts();
+    QLabel* status = nullptr;
     std::function<void()> quit;
     int modalDepth = 0;
     bool keyDownMenuAction = false;
@@ -383,11 +393,13 @@ class QtMenuItem : public MenuItem {
         key_ = key;
         mask_ = mask;
         refresh();
+        if (keyChanged) keyChanged();
     }
     Menu* submenu() override { return sub.get(); }
 
     QAction* action;
     std::unique_ptr<QtMenu> sub;
+    std::function<void()> keyChanged;
 
   private:
     // A bare key is only shown beside the title (after a tab, as menus show shortcuts), never
@@ -453,8 +465,29 @@ class GameGLWindow : public QWindow {
     std::deque<InputEvent> queue;
     std::function<void()> listener;
     std::function<void()> exposeListener;
+    std::function<void(bool, float, float)> pointerListener;
 
   protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Leave && pointerListener) {
+            auto l = pointerListener;
+            l(false, 0, 0);
+        }
+        // A window that appears under a resting pointer gets no motion until it moves.
+        if (e->type() == QEvent::Enter && pointerListener) {
+            const QPointF p = static_cast<QEnterEvent*>(e)->position();
+            auto l = pointerListener;
+            l(true, static_cast<float>(p.x()), static_cast<float>(height() - p.y()));
+        }
+        return QWindow::event(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        e->accept();
+        if (!pointerListener) return;
+        const QPointF p = e->position();
+        auto l = pointerListener;
+        l(true, static_cast<float>(p.x()), static_cast<float>(height() - p.y()));
+    }
     void exposeEvent(QExposeEvent*) override {
         if (isExposed() && exposeListener) {
             auto l = exposeListener;
@@ -602,6 +635,9 @@ class QtGameWindow : public GameWindow {
         return e;
     }
     void setInputListener(std::function<void()> l) override { gl->listener = std::move(l); }
+    void setPointerListener(std::function<void(bool, float, float)> l) override {
+        gl->pointerListener = std::move(l);
+    }
     bool currentEventIsKeyDown() const override { return d_.keyDownMenuAction; }
     void mouseLocationOnScreen(float& x, float& y) const override {
         const QPoint p = QCursor::pos();
@@ -682,6 +718,11 @@ class QtSelectionWindow : public SelectionWindow {
         w_->close();
         w_->closingToStart = false;
     }
+    void show() override {
+        w_->show();
+        w_->raise();
+        w_->activateWindow();
+    }
     bool isVisible() const override { return w_->isVisible(); }
     void onSelect(std::function<void()> a) override { select_ = std::move(a); }
     void onStart(std::function<void()> a) override { start_ = std::move(a); }
@@ -721,6 +762,18 @@ QtToolkit::Impl::~Impl() {
     game.reset();
     delete main;
     delete selection;
+}
+
+void QtToolkit::Impl::refreshGameShortcuts() {
+    for (auto& [action, defaults] : gameShortcuts) {
+        QList<QKeySequence> keys;
+        for (const QKeySequence& k : defaults) {
+            bool taken = false;
+            for (QAction* a : actionItems) taken = taken || a->shortcuts().contains(k);
+            if (!taken) keys.push_back(k);
+        }
+        if (keys != action->shortcuts()) action->setShortcuts(keys);
+    }
 }
 
 QWidget* QtToolkit::Impl::modalParent() const {
@@ -765,6 +818,43 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
     d.items.emplace_back(appMenu->menuAction(), appItem.get());
     d.menu->items.push_back(std::move(appItem));
 
+    // The Game menu: the commands every game has, whatever its rule set binds.
+    QMenu* gameMenu = bar->addMenu(QStringLiteral("Game"));
+    d.gameMenu = std::make_unique<QtMenu>();
+    struct GameItem {
+        GameCommand command;
+        const char* title;
+        const char* key;
+        unsigned mask;
+    };
+    const GameItem gameItems[] = {
+        // Escape belongs to the game window (it also leaves the best-score screen): shown
+        // beside the item only, like the rule sets' bare keys.
+        {GameCommand::NewBoard, "New Board", "\x1b", 0},
+        {GameCommand::RestartBoard, "Restart This Board", "r", kModifierCommand},
+        {GameCommand::Undo, "Undo", "z", kModifierCommand},
+        {GameCommand::Redo, "Redo", "z", kModifierCommand | kModifierShift},
+        {GameCommand::BestScores, "Best Scores", "h", kModifierCommand},
+        {GameCommand::ChooseGame, "Choose Game\u2026", "g", kModifierCommand},
+    };
+    for (const GameItem& g : gameItems) {
+        QAction* a = gameMenu->addAction(QString::fromUtf8(g.title));
+        auto item = std::make_unique<QtMenuItem>(a, g.title);
+        item->setKeyEquivalent(g.key, g.mask);
+        if (g.command == GameCommand::Redo)
+            a->setShortcuts({keySequence("z", kModifierCommand | kModifierShift),
+                             keySequence("y", kModifierCommand)});
+        d.gameShortcuts.emplace_back(a, a->shortcuts());
+        // Also where no window manager marks the game window active.
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        const GameCommand command = g.command;
+        QObject::connect(a, &QAction::triggered, d.main, [&d, command] {
+            if (d.gameCommand) d.gameCommand(command);
+        });
+        d.items.emplace_back(a, item.get());
+        d.gameMenu->items.push_back(std::move(item));
+    }
+
     QMenu* actions = bar->addMenu(QStringLiteral("Actions"));
     auto actionsItem = std::make_unique<QtMenuItem>(actions->menuAction(), "Actions");
     actionsItem->sub = std::make_unique<QtMenu>();
@@ -774,6 +864,8 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
         auto item = std::make_unique<QtMenuItem>(a, title);
         QtMenuItem* raw = item.get();
         a->installEventFilter(new ShortcutFilter(d, *raw));
+        raw->keyChanged = [&d] { d.refreshGameShortcuts(); };
+        d.actionItems.push_back(a);
         QObject::connect(a, &QAction::triggered, d.main, [&d, raw] {
             if (d.menuAction) d.menuAction(raw);
         });
@@ -782,6 +874,12 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
     }
     d.items.emplace_back(actions->menuAction(), actionsItem.get());
     d.menu->items.push_back(std::move(actionsItem));
+
+    // The status line under the view; the view keeps its size, the window grows by it.
+    d.status = new QLabel;
+    d.status->setObjectName(QStringLiteral("statusLine"));
+    d.main->statusBar()->setSizeGripEnabled(false);
+    d.main->statusBar()->addWidget(d.status, 1);
 
     d.selection = new MyWindow;
     d.selection->addAction(d.quitAction);  // Ctrl+Q there too
@@ -872,6 +970,22 @@ Menu& QtToolkit::mainMenu() {
 
 void QtToolkit::onMenuAction(std::function<void(MenuItem*)> action) {
     d_->menuAction = std::move(action);
+}
+
+Menu& QtToolkit::gameMenu() {
+    return *d_->gameMenu;
+}
+
+void QtToolkit::onGameCommand(std::function<void(GameCommand)> action) {
+    d_->gameCommand = std::move(action);
+}
+
+void QtToolkit::setStatusText(const std::string& text) {
+    d_->status->setText(QString::fromStdString(text));
+}
+
+std::string QtToolkit::statusText() const {
+    return d_->status->text().toStdString();
 }
 
 GameWindow* QtToolkit::createGameWindow(int width, int height) {

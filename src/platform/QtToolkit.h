@@ -40,6 +40,10 @@ class QtToolkit : public Toolkit {
                                                   std::function<void(Timer&)> callback) override;
     Menu& mainMenu() override;
     void onMenuAction(std::function<void(MenuItem*)> action) override;
+    Menu& gameMenu() override;
+    void onGameCommand(std::function<void(GameCommand)> action) override;
+    void setStatusText(const std::string& text) override;
+    std::string statusText() const override;
     GameWindow* createGameWindow(int width, int height) override;
     GameWindow* gameWindow() override;
     SelectionWindow& selectionWindow() override;

@@ -62,11 +62,7 @@ Sprite* loadPieceModel() {
 
 }  // namespace presentation
 
-namespace {
-
-struct BoardLayout {
-    float margin, cellWidth, cellHeight, pieceWidth, pieceHeight, leftEdge;
-};
+namespace presentation {
 
 BoardLayout layoutFor(const GameInfo& game) {
     BoardLayout l{};
@@ -85,6 +81,13 @@ BoardLayout layoutFor(const GameInfo& game) {
     }
     return l;
 }
+
+}  // namespace presentation
+
+namespace {
+
+using presentation::BoardLayout;
+using presentation::layoutFor;
 
 // Corners of the flat shapes, in double precision as the thirds and halves are taken.
 void vertex(double x, double y) {
@@ -106,6 +109,7 @@ void TarnelAppDelegate::markFrameDirty() {
 }
 
 void TarnelAppDelegate::drawBoard() {
+    updateStatusLine();
     // Whatever this frame shows is the game as it is now (or, with no context, nothing can
     // be shown at all): the frame is up to date either way.
     frameDirty = false;
@@ -155,6 +159,7 @@ void TarnelAppDelegate::drawBoard() {
     snprintf(score, sizeof score, "%04" PRId64, static_cast<int64_t>(game.score));
     presentation::drawText(rightEdge + 10, winHeight - l.margin - 9, score);
     presentation::drawText(2, winHeight - l.margin - 9, game.gameName);
+    drawOverlays();
 
     glFlush();
     gameWindow->glView().flushBuffer();

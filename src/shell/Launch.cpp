@@ -18,6 +18,8 @@ TarnelAppDelegate::TarnelAppDelegate(platform::Toolkit& tk) : toolkit(tk) {
     selection.onSelect([this] { selectGame(); });
     selection.onStart([this] { startGame(); });
     toolkit.onMenuAction([this](platform::MenuItem* item) { checkMenuAction(item); });
+    toolkit.onGameCommand([this](platform::GameCommand command) { performGameCommand(command); });
+    updateGameMenu();
 }
 
 TarnelAppDelegate::~TarnelAppDelegate() {
@@ -25,7 +27,9 @@ TarnelAppDelegate::~TarnelAppDelegate() {
     toolkit.selectionWindow().onSelect({});
     toolkit.selectionWindow().onStart({});
     toolkit.onMenuAction({});
+    toolkit.onGameCommand({});
     if (gameWindow) gameWindow->setInputListener({});
+    if (gameWindow) gameWindow->setPointerListener({});
     if (gameWindow) gameWindow->glView().setExposeListener({});
     eventTimer.reset();
     userEventTimer.reset();
