@@ -1,5 +1,6 @@
 // The property-list reader on any bytes (XML or binary): it never crashes or hangs, and what it
-// reads, written back as XML (as the game writes its files), reads again as the same value.
+// reads, written back as XML (as the game writes its files), reads again as the same value,
+// or is refused by the writer with a reason.
 // A file the game writes and cannot read back would be a best-score table lost.
 #include <cstdint>
 #include <cstdio>
@@ -21,10 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (first.error.empty()) std::abort();  // a failure always says why
         return 0;
     }
-    const std::string xml = plist::toXml(first.value);
-    if (xml.empty()) {
-        std::fprintf(stderr, "a value that was read cannot be written\n");
-        std::abort();
+    // A value XML cannot carry (a binary list's text that is not UTF-8, say) is refused by the
+    // writer with its reason, never written broken; the game sets such a table aside.
+    std::string xml, why;
+    if (!plist::toXml(first.value, xml, why)) {
+        if (why.empty()) std::abort();
+        return 0;
     }
     plist::ReadResult second = plist::parse(xml);
     if (!second.ok) {

@@ -175,6 +175,8 @@ class TarnelAppDelegate {
     Sprite* spriteList[20] = {};
     int32_t currHighlight = 0;
     std::optional<plist::Value> scoresOnScreen;  // the list the scores timer redraws
+    // The best-score table of a run that has no folder for its files.
+    std::optional<plist::Value> scoresInMemory;
 
     // Background picture: its size in texels, over which its rectangle texture is addressed.
     float bgTextureWidth = 1920.0f;

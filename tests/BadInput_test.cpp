@@ -101,6 +101,16 @@ struct RulesCase {
 
 const std::string kBadTypeSuffix = "; treated as absent.";
 
+// 300,000 levels whose closing tags hide in processing instructions and the DOCTYPE, where a
+// scan of the raw text would count them as closing; the levels are real. All on one line.
+std::string deepFileWithHiddenClosingTags() {
+    std::string s = "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY x \"</dict></dict>\">]>";
+    s += "<plist version=\"1.0\"><dict><key>Zorede</key>";
+    for (int i = 0; i < 300000; ++i) s += "<array><?x </array> ?>";
+    for (int i = 0; i < 300000; ++i) s += "</array>";
+    return s + "</dict></plist>\n";
+}
+
 std::vector<RulesCase> rulesCases() {
     return {
         {"truncated_xml",
@@ -108,11 +118,17 @@ std::vector<RulesCase> rulesCases() {
              const std::string xml = builtInRulesFile();
              return xml.substr(0, xml.size() / 2);
          },
-         {"Cannot read the rules file {path}: not a readable property list (XML or binary)"},
+         {"Cannot read the rules file {path}: not a readable property list: Premature end of "
+          "document (line 172)"},
          Outcome::NotOffered},
         {"empty_file",
          [](const std::string&) { return std::string(); },
          {"Cannot read the rules file {path}: empty file, not a property list"},
+         Outcome::NotOffered},
+        {"deep_with_hidden_closing_tags",
+         [](const std::string&) { return deepFileWithHiddenClosingTags(); },
+         {"Cannot read the rules file {path}: not a readable property list: nested more than "
+          "256 levels deep (line 1)"},
          Outcome::NotOffered},
         {"top_level_array",
          [](const std::string&) { return plist::toXml(Value::array()); },
@@ -239,14 +255,17 @@ std::vector<RulesCase> rulesCases() {
          Outcome::Plays},
         {"invalid_utf8",
          [](const std::string&) {
-             return rulesFileWith([](Value& z) {
-                 z.set("GameName", Value::string("Zor\xff\xfe"
-                                                 "de\xc3"));
-                 z.set("GameDescription", Value::string("\x80\xbf broken \xed\xa0\x80 text"));
-             });
+             // An XML file is UTF-8 throughout; bytes that are not are no text at all.
+             std::string xml = builtInRulesFile();
+             const std::string name = "<string>Zorede</string>";
+             xml.replace(xml.find(name), name.size(),
+                         "<string>Zor\xff\xfe"
+                         "de\xc3</string>");
+             return xml;
          },
-         {},
-         Outcome::Plays},
+         {"Cannot read the rules file {path}: not a readable property list: bytes that are not "
+          "UTF-8 (line 7)"},
+         Outcome::NotOffered},
     };
 }
 
@@ -368,7 +387,7 @@ Value list(std::initializer_list<Value> entries) {
 }
 
 std::vector<ScoresCase> scoresCases() {
-    const std::string readError = "Best scores in {path} could not be read ({path}: ";
+    const std::string readError = "Best scores in {path} could not be read (";
     const std::string movedAside = "); moved it to {aside} and started a new table";
     return {
         {"truncated_xml",
@@ -376,11 +395,19 @@ std::vector<ScoresCase> scoresCases() {
              const std::string xml = tableWith(list({entry(Value::integer(3))}));
              return xml.substr(0, xml.size() - 40);
          },
-         readError + "not a readable property list (XML or binary)" + movedAside, Kept::MovedAside},
+         readError + "not a readable property list: Premature end of document (line 20)" +
+             movedAside,
+         Kept::MovedAside},
         {"empty_file", [](const std::string&) { return std::string(); },
          readError + "empty file, not a property list" + movedAside, Kept::MovedAside},
+        {"deep_with_hidden_closing_tags",
+         [](const std::string&) { return deepFileWithHiddenClosingTags(); },
+         readError + "not a readable property list: nested more than 256 levels deep (line 1)" +
+             movedAside,
+         Kept::MovedAside},
         {"not_a_property_list", [](const std::string&) { return std::string("Zorede: 3, 5, 9\n"); },
-         readError + "not a readable property list (XML or binary)" + movedAside, Kept::MovedAside},
+         readError + "not a readable property list: Start tag expected (line 1)" + movedAside,
+         Kept::MovedAside},
         {"top_level_array",
          [](const std::string&) { return plist::toXml(list({entry(Value::integer(3))})); },
          "Best scores in {path} could not be read (its top level is not a dictionary); moved it "
@@ -400,6 +427,22 @@ std::vector<ScoresCase> scoresCases() {
          "Best scores of \"Zorede\" in {path} are not a list (found dictionary); copied the file "
          "to {aside} and started a new list",
          Kept::CopiedAside},
+        {"binary_table_a_text_of_which_xml_cannot_hold",
+         [](const std::string&) {
+             // A dictionary whose key is not UTF-8: readable, but never writable as XML.
+             return slurp(TARNEL_TEST_DATA "/regress/rules/game-over-queues-itself.bin");
+         },
+         readError + "it cannot be written back: it holds a text that is not valid UTF-8" +
+             movedAside,
+         Kept::MovedAside},
+        {"saved_by_an_editor_with_a_byte_order_mark_and_crlf",
+         [](const std::string&) {
+             std::string crlf = "\xef\xbb\xbf\r\n";
+             for (char c : tableWith(list({entry(Value::integer(3)), entry(Value::integer(500))})))
+                 crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return crlf;
+         },
+         "", Kept::InPlace},
         {"binary_table",
          [](const std::string& folder) {
              return asBinary(
@@ -455,7 +498,8 @@ TEST_P(BadScoresFile, SaysWhatIsWrongOnceAndLosesNothing) {
     if (!c.line.empty()) {
         const std::string want =
             replaced(replaced(c.line, "{path}", path), "{aside}", aside) + "\n";
-        EXPECT_EQ(count(out, want), 1u) << want << "in:\n" << out.substr(out.size() - 3000);
+        EXPECT_EQ(count(out, want), 1u) << want << "in:\n"
+                                        << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
     } else {
         EXPECT_EQ(out.find("Best scores"), std::string::npos);
     }
@@ -558,11 +602,12 @@ TEST(FuzzFindings, ReaderKeepsARepeatedKeyOnceAndEndsATextAtItsNul) {
     want.set("a", Value::integer(2));  // its first place, its last value
     EXPECT_EQ(repeated.value, want);
 
+    // A raw NUL is no character of an XML file (plistlib refuses it too): the file is refused
+    // with the line it is on.
     const plist::ReadResult nul =
         plist::readFile(TARNEL_TEST_DATA "/regress/plist/string-with-nul.xml");
-    ASSERT_TRUE(nul.ok) << nul.error;
-    ASSERT_NE(nul.value.find("Zorede"), nullptr);
-    EXPECT_EQ(nul.value.find("Zorede")->asString(), "Zor");
+    EXPECT_FALSE(nul.ok);
+    EXPECT_NE(nul.error.find("(line 5)"), std::string::npos) << nul.error;
 
     for (const char* file :
          {"key-with-nul-1.bin", "key-with-nul-2.bin", "key-with-nul-in-header.bin"}) {
@@ -572,7 +617,7 @@ TEST(FuzzFindings, ReaderKeepsARepeatedKeyOnceAndEndsATextAtItsNul) {
         EXPECT_NE(key.error.find("a dictionary key holds a NUL character"), std::string::npos)
             << key.error;
     }
-    // A binary date far before 1932 reads as the earliest date a file can hold, and writes.
+    // A binary date far before the year 1 reads as the earliest date XML holds, and writes.
     const plist::ReadResult early =
         plist::readFile(TARNEL_TEST_DATA "/regress/plist/date-before-1932.bin");
     ASSERT_TRUE(early.ok) << early.error;
@@ -610,6 +655,8 @@ TEST(FuzzFindings, RulesFilesStartAndPlayOrSayWhyNot) {
     }
 }
 
+// A table that cannot be read goes aside whole and a new one starts; one that can keeps every
+// entry it held exactly (whatever its dates), with the new score ranked in.
 TEST(FuzzFindings, ScoreTablesAreRankedWithNothingLost) {
     for (const std::string& file : regressFiles("bestscores")) {
         SCOPED_TRACE(file);
@@ -628,12 +675,25 @@ TEST(FuzzFindings, ScoreTablesAreRankedWithNothingLost) {
         testing::internal::CaptureStdout();
         game.performActionCheckBestScores(&check);
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(slurp(path + ".unreadable"), original) << "the file as it was is kept aside";
+        const plist::ReadResult before = plist::parse(original);
         const plist::ReadResult now = plist::readFile(path);
         ASSERT_TRUE(now.ok) << now.error;
         const plist::Value* list = now.value.find("Zorede");
         ASSERT_TRUE(list && list->isArray());
-        EXPECT_EQ(list->asArray().size(), 1u);
+        if (!before.ok) {
+            EXPECT_EQ(slurp(path + ".unreadable"), original) << "the file as it was is kept aside";
+            EXPECT_EQ(list->asArray().size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(fs::exists(path + ".unreadable"));
+        plist::Array kept = list->asArray();
+        ASSERT_FALSE(kept.empty());
+        const auto fresh = std::find_if(kept.begin(), kept.end(), [&](const Value& e) {
+            return e.find("Date")->asDate().unixSeconds == tk.clock.unixSeconds;
+        });
+        ASSERT_NE(fresh, kept.end()) << "the new score is in";
+        kept.erase(fresh);
+        EXPECT_EQ(kept, before.value.find("Zorede")->asArray());
     }
 }
 

@@ -335,7 +335,10 @@ TEST(DXFLines, LineEndsAndLongLines) {
         {"a\n\nb", {"a", "", "b"}},
         {"a\n\r\nb", {"a", "", "b"}},
         {"a\r\rb", {"a", "", "b"}},
-        {long100 + "\nc", {std::string(63, 'a'), std::string(37, 'a'), "c"}},
+        // A long line is one line: its first 63 characters, the tail skipped.
+        {long100 + "\nc", {std::string(63, 'a'), "c"}},
+        {long100 + "\r\nc", {std::string(63, 'a'), "c"}},
+        {long100, {std::string(63, 'a')}},
         {exact63 + "\nc", {exact63, "c"}},
     };
     for (const Case& c : cases) {
@@ -407,7 +410,9 @@ TEST(DXFCount, FourPerKeywordLineUntilEOF) {
 
 // A cube of six faces written by ezdxf (Debian's python3-ezdxf), in three DXF versions and
 // with both line ends. Every face is wound counter-clockwise seen from outside, so its normal
-// from the corner order points outwards; the side is 2, so each normal has length 4.
+// from the corner order points outwards; the side is 2, so each normal has length 4. The
+// layer names are 74 characters long and end in a number: a reader that took the tail of a
+// long line for a line of its own would pair every code with the wrong value after it.
 TEST_F(DXF, CubeWrittenByEzdxfReadsBack) {
     const std::string script = (dir / "cube.py").string();
     std::ofstream(script) << R"(import sys, ezdxf
@@ -423,7 +428,7 @@ for version in ("R12", "R2000", "R2018"):
     doc = ezdxf.new(version)
     msp = doc.modelspace()
     for i, f in enumerate(faces):
-        msp.add_3dface(f, dxfattribs={"layer": "SIDE%d" % i, "color": 30})
+        msp.add_3dface(f, dxfattribs={"layer": ("SIDE%d" % i).rjust(74, "L"), "color": 30})
     doc.saveas(sys.argv[1] + "/cube-" + version + ".dxf")
 )";
     const std::string cmd = "/usr/bin/python3 " + script + " " + dir.string() + " 2>&1";

@@ -1,5 +1,6 @@
 // Whole files into memory and resource paths, through the toolkit layer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -121,4 +122,59 @@ TEST_F(FileIO, ResourcePathThatDoesNotFitLeavesTheBufferEmpty) {
     getResourcePath("Short", "dxf", big);
     EXPECT_EQ(GetCapturedStdout(), "resource: /models/short.dxf\n");
     EXPECT_STREQ(big, "/models/short.dxf");
+}
+
+// Paths are the file system's bytes: a name that is not UTF-8, a relative name that starts
+// with ':' (no resource unless getResourcePath handed it out), a FIFO that must not hang.
+TEST_F(FileIO, PathsAreBytesAndOnlyHandedOutNamesReachResources) {
+    const std::string latin1 = write("caf\xe9.dxf", "0\nEOF\n");
+    const std::string colonDir = (dir / ":").string();
+    fs::create_directory(colonDir);
+    std::ofstream(colonDir + "/Nebula.png", std::ios::binary) << "mine";
+    const std::string fifo = (dir / "pipe.dxf").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    struct Back {
+        ~Back() { (void)chdir("/"); }
+    } back;
+
+    struct Case {
+        std::string path;
+        std::string bytes;  // what getFileData hands out
+    };
+    const Case cases[] = {
+        {latin1, "0\nEOF\n"},
+        {"caf\xe9.dxf", "0\nEOF\n"},
+        {":/Nebula.png", "mine"},  // the file in the folder named ":", not the resource
+        {fifo, ""},                // there, but no file to read: an empty block at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        size_t length = 99;
+        CaptureStdout();
+        void* block = getFileData(c.path.c_str(), &length);
+        EXPECT_EQ(GetCapturedStdout(), "");
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(std::string(static_cast<char*>(block), length), c.bytes);
+        free(block);
+    }
+    CaptureStdout();
+    EXPECT_EQ(getFileData(":Missing.dxf"), nullptr);
+    EXPECT_EQ(GetCapturedStdout(), "No file exists at :Missing.dxf\n");
+
+    // A texture from a name that is not UTF-8 is looked for on disk, not reported missing.
+    CaptureStdout();
+    EXPECT_EQ(createTextureFromFile("caf\xe9.dxf"), 0xFFFFFFFFu);
+    EXPECT_EQ(GetCapturedStdout(), "Error opening image file caf\xe9.dxf\n");
+
+    // Once getResourcePath names the model, that name is the compiled-in resource.
+    char buffer[kResourcePathSize];
+    CaptureStdout();
+    getResourcePath("Zorede", "dxf", buffer);
+    GetCapturedStdout();
+    size_t length = 0;
+    void* model = getFileData(buffer, &length);
+    ASSERT_NE(model, nullptr);
+    EXPECT_GT(length, 100u);
+    free(model);
 }

@@ -1,13 +1,19 @@
-// Property-list files: our values through libplist and back, files from and for Python's
-// plistlib, bad input, and the atomic write.
+// Property-list files: our values through XML and back, files from and for Python's
+// plistlib and from libplist, bad input, and the atomic, locked write.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <plist/plist.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
@@ -130,14 +136,209 @@ TEST(Plist, EveryTypeRoundTripsThroughXmlInKeyOrder) {
     EXPECT_NE(xml.find("<date>2025-12-18T16:05:00Z</date>"), std::string::npos);
 }
 
-TEST(Plist, DatesOutsideWhatAPropertyListHoldsAreRefusedNotWrapped) {
+TEST(Plist, DatesOfEveryYearAFileHoldsComeBackAsTheyWere) {
+    // 0001-01-01, 1900-01-01, 1932-12-13 (the old 32-bit edge), 2100-01-01, 9999-12-31 23:59:59
+    const struct {
+        double seconds;
+        const char* text;
+    } dates[] = {
+        {-62135596800.0, "0001-01-01T00:00:00Z"}, {-2208988800.0, "1900-01-01T00:00:00Z"},
+        {-1169176448.0, "1932-12-13T20:45:52Z"},  {4102444800.0, "2100-01-01T00:00:00Z"},
+        {253402300799.0, "9999-12-31T23:59:59Z"},
+    };
+    Value v = Value::array();
+    for (const auto& d : dates) v.asArray().push_back(Value::date(Date{d.seconds}));
+    const std::string xml = plist::toXml(v);
+    for (const auto& d : dates)
+        EXPECT_NE(xml.find(std::string("<date>") + d.text + "</date>"), std::string::npos)
+            << d.text;
+    const plist::ReadResult back = plist::parse(xml);
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(back.value, v);
+
+    // Beyond four digits of year, or no date at all: refused, never wrapped.
     TempDir dir;
-    Value v = Value::dictionary();
-    v.set("When", Value::date(Date{4102444800.0}));  // 2100-01-01
-    EXPECT_EQ(plist::toXml(v), "");
-    const std::string reason = plist::writeFileAtomically(dir.file("d.plist"), v);
-    EXPECT_NE(reason.find("date"), std::string::npos) << reason;
+    for (double bad : {253402300800.0, -62135596801.0, std::nan("")}) {
+        Value w = Value::dictionary();
+        w.set("When", Value::date(Date{bad}));
+        EXPECT_EQ(plist::toXml(w), "");
+        const std::string reason = plist::writeFileAtomically(dir.file("d.plist"), w);
+        EXPECT_NE(reason.find("date"), std::string::npos) << reason;
+    }
     EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(Plist, OddDatesInAScoresFileReadAsWritten) {
+    const plist::ReadResult r =
+        plist::readFile(TARNEL_TEST_DATA "/regress/bestscores/odd-dates.xml");
+    ASSERT_TRUE(r.ok) << r.error;
+    const Value* list = r.value.find("Zorede");
+    ASSERT_TRUE(list && list->isArray());
+    std::vector<double> seconds;
+    for (const Value& e : list->asArray()) seconds.push_back(e.find("Date")->asDate().unixSeconds);
+    EXPECT_EQ(seconds,
+              (std::vector<double>{-62135596800.0, -2208988800.0, 4102444800.0, 253402300799.0}));
+    const std::string xml = plist::toXml(r.value);
+    EXPECT_NE(xml.find("<date>0001-01-01T00:00:00Z</date>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<date>9999-12-31T23:59:59Z</date>"), std::string::npos) << xml;
+}
+
+// Binary lists hold 64-bit dates; the game keeps them whole, not cut to 1932..2069.
+TEST(Plist, OddDatesInABinaryListReadExactly) {
+    TempDir dir;
+    runPython(dir, R"PY(
+import plistlib, datetime, sys
+folder = sys.argv[0].rsplit("/", 1)[0]
+d = {"Zorede": [{"Score": 3, "Date": datetime.datetime(1, 1, 1)},
+                {"Score": 4, "Date": datetime.datetime(2025, 12, 18, 16, 5, 0)},
+                {"Score": 9, "Date": datetime.datetime(9999, 12, 31, 23, 59, 59)}],
+     "Other": {"x": [datetime.datetime(1900, 1, 1)], "y": datetime.datetime(2100, 1, 1)}}
+with open(folder + "/odd.bin", "wb") as f:
+    plistlib.dump(d, f, fmt=plistlib.FMT_BINARY, sort_keys=False)
+)PY");
+    const plist::ReadResult r = plist::readFile(dir.file("odd.bin"));
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<double> seconds;
+    for (const Value& e : r.value.find("Zorede")->asArray())
+        seconds.push_back(e.find("Date")->asDate().unixSeconds);
+    EXPECT_EQ(seconds, (std::vector<double>{-62135596800.0, 1766073900.0, 253402300799.0}));
+    const Value& other = *r.value.find("Other");
+    EXPECT_EQ(other.find("x")->asArray()[0].asDate().unixSeconds, -2208988800.0);
+    EXPECT_EQ(other.find("y")->asDate().unixSeconds, 4102444800.0);
+}
+
+TEST(Plist, ValuesKnowTheLineTheyStartOnAndCompareWithoutIt) {
+    // A byte-order mark, two blank lines and CR LF line ends: lines count as a text editor
+    // shows them.
+    const std::string xml =
+        "\xef\xbb\xbf\r\n\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"  // 3
+        "<plist version=\"1.0\">\r\n"                                         // 4
+        "<dict>\r\n"                                                          // 5
+        "\t<key>Name</key>\r\n"                                               // 6
+        "\t<string>Zorede</string>\r\n"                                       // 7
+        "\t<key>Events</key>\r\n"                                             // 8
+        "\t<array>\r\n"                                                       // 9
+        "\t\t<integer>8</integer>\r\n"                                        // 10
+        "\t\t<dict><key>Amount</key><string>one</string></dict>\r\n"          // 11
+        "\t</array>\r\n"
+        "</dict>\r\n"
+        "</plist>\r\n";
+    const plist::ReadResult r = plist::parse(xml);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.value.line(), 5);
+    EXPECT_EQ(r.value.find("Name")->line(), 7);
+    const Value& events = *r.value.find("Events");
+    EXPECT_EQ(events.line(), 9);
+    EXPECT_EQ(events.asArray()[0].line(), 10);
+    EXPECT_EQ(events.asArray()[1].find("Amount")->line(), 11);
+
+    Value same = Value::dictionary();
+    same.set("Name", Value::string("Zorede"));
+    Value list = Value::array();
+    list.asArray().push_back(Value::integer(8));
+    Value amount = Value::dictionary();
+    amount.set("Amount", Value::string("one"));
+    list.asArray().push_back(amount);
+    same.set("Events", list);
+    EXPECT_EQ(same.line(), 0);
+    EXPECT_EQ(r.value, same);
+
+    // Refusals name the line too.
+    const plist::ReadResult bad =
+        plist::parse(std::string("<plist>\n<dict>\n<key>A</key>\n<integer>12abc</integer>\n"
+                                 "</dict>\n</plist>\n"));
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("line 4"), std::string::npos) << bad.error;
+}
+
+TEST(Plist, ByteOrderMarkLeadingBlanksAndCRLFReadAsPlistlibReadsThem) {
+    const std::string body =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "<key>A</key>\n<string>x</string>\n</dict>\n</plist>\n";
+    auto crlf = [](std::string s) {
+        std::string out;
+        for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    Value want = Value::dictionary();
+    want.set("A", Value::string("x"));
+    for (const std::string& bytes : {body, "\xef\xbb\xbf" + body, "\n\n  \t" + body,
+                                     "\xef\xbb\xbf\r\n " + crlf(body), crlf(body)}) {
+        const plist::ReadResult r = plist::parse(bytes);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.value, want);
+    }
+}
+
+TEST(Plist, TextsAreEscapedAndWhatXmlCannotHoldIsRefused) {
+    Value v = Value::dictionary();
+    v.set("Markup <&>\"'", Value::string("a < b && c > d ]]> \"q\" 'a'"));
+    v.set("Line ends", Value::string("one\r\ntwo\rthree\n\tfour  "));
+    v.set("Unicode", Value::string("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xf0\x9f\x8e\xb2"));
+    const std::string xml = plist::toXml(v);
+    ASSERT_FALSE(xml.empty());
+    const plist::ReadResult r = plist::parse(xml);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.value, v);
+
+    for (const char* text : {"bell \x07", "escape \x1b[0m", "bad UTF-8 caf\xe9", "cut \xe2\x82"}) {
+        Value w = Value::dictionary();
+        w.set("Name", Value::string(text));
+        std::string out, error;
+        EXPECT_FALSE(plist::toXml(w, out, error)) << text;
+        EXPECT_FALSE(error.empty());
+        Value k = Value::dictionary();
+        k.set(text, Value::integer(1));
+        EXPECT_EQ(plist::toXml(k), "") << "as a key: " << text;
+    }
+}
+
+TEST(Plist, WhatTheGameWroteWithLibplistReadsTheSame) {
+    // The files of earlier versions came from libplist's XML writer, DOCTYPE and all.
+    Value v = sampleValue();
+    v.set("Line ends", Value::string("a\nb"));
+    std::function<plist_t(const Value&)> node = [&](const Value& x) -> plist_t {
+        switch (x.type()) {
+            case Value::Type::Dictionary: {
+                plist_t d = plist_new_dict();
+                for (const auto& [k, c] : x.asDictionary())
+                    plist_dict_set_item(d, k.c_str(), node(c));
+                return d;
+            }
+            case Value::Type::Array: {
+                plist_t a = plist_new_array();
+                for (const Value& c : x.asArray()) plist_array_append_item(a, node(c));
+                return a;
+            }
+            case Value::Type::String:
+                return plist_new_string(x.asString().c_str());
+            case Value::Type::Integer:
+                return plist_new_uint(static_cast<uint64_t>(x.asInteger()));
+            case Value::Type::Real:
+                return plist_new_real(x.asReal());
+            case Value::Type::Boolean:
+                return plist_new_bool(x.asBoolean());
+            case Value::Type::Date:
+                return plist_new_date(static_cast<int32_t>(x.asDate().unixSeconds - 978307200.0),
+                                      0);
+            case Value::Type::Data:
+                return plist_new_data(reinterpret_cast<const char*>(x.asData().data()),
+                                      x.asData().size());
+        }
+        return nullptr;
+    };
+    plist_t root = node(v);
+    char* text = nullptr;
+    uint32_t len = 0;
+    plist_to_xml(root, &text, &len);
+    plist_free(root);
+    ASSERT_NE(text, nullptr);
+    const std::string old(text, len);
+    plist_to_xml_free(text);
+    ASSERT_NE(old.find("<!DOCTYPE"), std::string::npos);
+    const plist::ReadResult r = plist::parse(old);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.value, v);
 }
 
 TEST(Plist, ReadsWhatPythonWroteInXmlAndBinary) {
@@ -242,6 +443,14 @@ TEST(Plist, BadInputIsRefusedWithAReason) {
             for (int i = 0; i < levels; ++i) s += "</array>";
         return s + "</plist>";
     };
+    // Closing tags hidden in processing instructions, a comment and the DOCTYPE: they close
+    // nothing, so the file is as deep as its opening tags.
+    auto hidden = [](int levels) {
+        std::string s = "<!DOCTYPE plist [<!ENTITY x \"</array></array>\">]><plist>";
+        for (int i = 0; i < levels; ++i) s += "<array><?x </array> ?><!-- </array> -->";
+        for (int i = 0; i < levels; ++i) s += "</array>";
+        return s + "</plist>";
+    };
     struct Case {
         const char* what;
         std::string bytes;
@@ -254,15 +463,70 @@ TEST(Plist, BadInputIsRefusedWithAReason) {
         {"binary magic and junk", std::string("bplist00") + std::string(40, '\xff')},
         {"a million levels of XML", nested(1000000, true)},
         {"a million unclosed levels", nested(1000000, false)},
+        {"257 levels", nested(257, true)},
+        {"300000 levels with hidden closing tags", hidden(300000)},
+        {"a key without a value", "<plist><dict><key>a</key></dict></plist>"},
+        {"a value without a key", "<plist><dict><integer>1</integer></dict></plist>"},
+        {"two values at the top", "<plist><dict/><dict/></plist>"},
+        {"an unknown element", "<plist><dict><key>a</key><float>1</float></dict></plist>"},
+        {"text outside a value", "<plist><dict>stray</dict></plist>"},
+        {"an integer with letters", "<plist><integer>12abc</integer></plist>"},
+        {"a real with a comma", "<plist><real>0,5</real></plist>"},
+        {"a date without its zone", "<plist><date>2026-12-18T21:05:00</date></plist>"},
+        {"the 30th of February", "<plist><date>2026-02-30T00:00:00Z</date></plist>"},
+        {"data that is not base64", "<plist><data>***</data></plist>"},
+        {"a raw NUL", std::string("<plist><string>Zor\0ede</string></plist>", 39)},
+        {"not UTF-8", "<plist><string>caf\xe9</string></plist>"},
+        {"no value at all", "<plist></plist>"},
     };
     for (const Case& c : cases) {
         const plist::ReadResult r = plist::parse(c.bytes);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_FALSE(r.error.empty()) << c.what;
     }
-    // Nesting a reasonable file uses is read.
-    const plist::ReadResult fine = plist::parse(nested(100, true));
+    // Nesting a file may use is read: 256 levels, and the regress file's 1000 hidden levels
+    // are too deep.
+    const plist::ReadResult fine = plist::parse(nested(256, true));
     EXPECT_TRUE(fine.ok) << fine.error;
+    const plist::ReadResult crafted =
+        plist::readFile(TARNEL_TEST_DATA "/regress/plist/deep-closing-tags-hidden.xml");
+    EXPECT_FALSE(crafted.ok);
+    EXPECT_NE(crafted.error.find("nested more than 256 levels deep"), std::string::npos)
+        << crafted.error;
+
+    // What the other readers of these files take, read the same here.
+    const struct {
+        const char* xml;
+        Value want;
+    } lenient[] = {
+        {"<plist><integer> 0x1F </integer></plist>", Value::integer(31)},
+        {"<plist><integer>+7</integer></plist>", Value::integer(7)},
+        {"<plist><integer>18446744073709551615</integer></plist>", Value::integer(-1)},
+        {"<plist><real>inf</real></plist>", Value::real(INFINITY)},
+        {"<plist><real>1e3</real></plist>", Value::real(1000)},
+        {"<plist><date>2026Z</date></plist>", Value::date(Date{1767225600})},
+        {"<plist><data>AAEC\n\t/w==</data></plist>", Value::data({0, 1, 2, 255})},
+        {"<plist><string><![CDATA[<a&b>]]>&#x41;</string></plist>", Value::string("<a&b>A")},
+        {"<plist><dict><key>a</key><integer>1</integer><key>b</key><true/>"
+         "<key>a</key><integer>2</integer></dict></plist>",
+         [] {
+             Value d = Value::dictionary();
+             d.set("a", Value::integer(2));
+             d.set("b", Value::boolean(true));
+             return d;
+         }()},
+        {"<array><string/></array>",
+         [] {
+             Value a = Value::array();
+             a.asArray().push_back(Value::string(""));
+             return a;
+         }()},
+    };
+    for (const auto& c : lenient) {
+        const plist::ReadResult r = plist::parse(std::string(c.xml));
+        ASSERT_TRUE(r.ok) << c.xml << ": " << r.error;
+        EXPECT_EQ(r.value, c.want) << c.xml;
+    }
 }
 
 namespace {
@@ -318,9 +582,10 @@ TEST(Plist, MangledFilesNeverCrash) {
     // say why whenever it refuses.
     TempDir dir;
     runPython(dir, R"PY(
-import plistlib, sys
+import plistlib, sys, datetime
 folder = sys.argv[0].rsplit("/", 1)[0]
-d = {"A": [1, -2, 3.5, True, "text", b"\x00\x01"], "B": {"C": {"D": []}}}
+d = {"A": [1, -2, 3.5, True, "text", b"\x00\x01", datetime.datetime(1900, 1, 1)],
+     "B": {"C": {"D": [datetime.datetime(2026, 1, 1)]}}}
 with open(folder + "/m.bin", "wb") as f:
     plistlib.dump(d, f, fmt=plistlib.FMT_BINARY)
 )PY");
@@ -380,6 +645,29 @@ TEST(Plist, AtomicWriteReplacesTheTargetAndLeavesNoTemporaryFile) {
     EXPECT_EQ(back.value, v);
 }
 
+// What the game writes it can read again: a table whose XML would pass the reader's limit is
+// refused whole, and the file it would have replaced stays.
+TEST(Plist, TheWriterWritesNothingTheReaderWouldRefuse) {
+    TempDir dir;
+    const std::string path = dir.file("BestScores.dict");
+    spit(path, "old contents");
+    Value big = Value::dictionary();
+    // Base64 makes 4 bytes of 3: 49 MiB of data is more than 64 MiB of XML.
+    big.set("Blob", Value::data(std::vector<uint8_t>(49u << 20, 0x5a)));
+    const std::string reason = plist::writeFileAtomically(path, big);
+    EXPECT_NE(reason.find("larger than the 64 MiB the game can read back"), std::string::npos)
+        << reason;
+    EXPECT_EQ(slurp(path), "old contents");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"BestScores.dict"});
+
+    // Just under the limit: written, and read back the same.
+    big.set("Blob", Value::data(std::vector<uint8_t>(47u << 20, 0x5a)));
+    ASSERT_EQ(plist::writeFileAtomically(path, big), "");
+    const plist::ReadResult back = plist::readFile(path);
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(back.value, big);
+}
+
 TEST(Plist, AtomicWriteReportsWhyItCannotWrite) {
     TempDir dir;
     Value v = Value::dictionary();
@@ -390,11 +678,11 @@ TEST(Plist, AtomicWriteReportsWhyItCannotWrite) {
     EXPECT_NE(reason.find("No such file or directory"), std::string::npos) << reason;
 
     // Root can write almost anywhere; these fail for everyone. A folder where the file should
-    // be: the temporary file is made, the rename fails, and the temporary file goes again.
+    // be is left alone, with nothing beside it.
     const std::string folderInTheWay = dir.file("BestScores.dict");
     ASSERT_EQ(mkdir(folderInTheWay.c_str(), 0755), 0);
     const std::string blocked = plist::writeFileAtomically(folderInTheWay, v);
-    EXPECT_NE(blocked.find("Is a directory"), std::string::npos) << blocked;
+    EXPECT_EQ(blocked, "it is a folder, not a file");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"BestScores.dict"});
     rmdir(folderInTheWay.c_str());
     const std::string proc = plist::writeFileAtomically("/proc/RulesDict.dict", v);

@@ -26,6 +26,7 @@
 #include <functional>
 
 #include "platform/MyWindow.h"
+#include "platform/Files.h"
 #include "platform/QtToolkit.h"
 
 using platform::InputEvent;
@@ -567,7 +568,10 @@ TEST(QtToolkitSelection, ClosedByThePlayerQuitsClosedToStartDoesNot) {
 
 TEST(QtToolkitFiles, FolderResourcesAndFiles) {
     QtToolkit tk;
-    EXPECT_EQ(tk.applicationFolder(), QCoreApplication::applicationDirPath().toStdString());
+    EXPECT_EQ(tk.applicationFolder(), platform::filesFolder().path);
+    if (!platform::filesInXdgData()) {
+        EXPECT_EQ(tk.applicationFolder(), QCoreApplication::applicationDirPath().toStdString());
+    }
     EXPECT_EQ(tk.resourcePath("Zorede", "dxf"), ":/Zorede.dxf");
     EXPECT_EQ(tk.resourcePath("Nebula", "png"), ":/Nebula.png");
     EXPECT_EQ(tk.resourcePath("Nebula", "jpg"), "");

@@ -1,6 +1,8 @@
 // RulesDict.dict and the built-in rule sets: written once when missing, read otherwise, never
 // replaced; interchangeable with Python's plistlib.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -210,11 +212,12 @@ TEST_F(RulesFile, AMissingFileIsWrittenOnceAndReadBackEqual) {
     expected.set("Zorede", TarnelAppDelegate::createZoredeRules());
     expected.set("DeVoreva", app.createTestGameTwo());
     EXPECT_EQ(*app.allGameRules, expected);
-    // Only the file itself is left in the folder, no temporary one.
+    // Only the file itself (and its lock) is left in the folder, no temporary one.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path))
         names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"RulesDict.dict"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".RulesDict.dict.lock", "RulesDict.dict"}));
 
     const plist::ReadResult read = plist::readFile(app.rulesPath());
     ASSERT_TRUE(read.ok) << read.error;
@@ -350,6 +353,102 @@ TEST_F(RulesFile, AFailedWriteIsReportedAndTheBuiltInGamesStillServe) {
     ASSERT_TRUE(ctl.allGameRules.has_value());
     EXPECT_EQ(t.selection.itemTitles(), (std::vector<std::string>{"None", "Zorede"}));
     EXPECT_FALSE(fs::exists(folder));
+}
+
+// Something in the file's place that is no file: one line, the path once, the reason in
+// plain words; nothing waits on a FIFO, nothing is written over.
+TEST_F(RulesFile, AFolderOrAFifoInItsPlaceIsNamedOnceInPlainWords) {
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* why;
+    } cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); },
+         "it is a folder, not a file"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "it is a FIFO, not a file"},
+        {"a link to a FIFO",
+         [](const std::string& p) {
+             ASSERT_EQ(mkfifo((p + ".fifo").c_str(), 0600), 0);
+             fs::create_symlink(p + ".fifo", p);
+         },
+         "it is a FIFO, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        const std::string path = d.path + "/RulesDict.dict";
+        c.make(path);
+        platform::HeadlessToolkit t(d.path);
+        TarnelAppDelegate ctl(t);
+        ::testing::internal::CaptureStdout();
+        ctl.setupGameSelections();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "Cannot read the rules file " + path + ": " + c.why + "\n");
+        EXPECT_FALSE(ctl.allGameRules.has_value());
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << "left as it was";
+    }
+}
+
+// What an editor saves: a byte-order mark, a blank line, CR LF line ends.
+TEST_F(RulesFile, AFileAnEditorSavedWithAByteOrderMarkOffersItsGames) {
+    platform::HeadlessToolkit writer(dir.path);
+    TarnelAppDelegate built(writer);
+    plist::Value rules = plist::Value::dictionary();
+    rules.set("Zorede", TarnelAppDelegate::createZoredeRules());
+    std::string crlf = "\xef\xbb\xbf\r\n";
+    for (char c : plist::toXml(rules)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string path = dir.path + "/RulesDict.dict";
+    writeBytes(path, crlf);
+    platform::HeadlessToolkit t(dir.path);
+    TarnelAppDelegate ctl(t);
+    ::testing::internal::CaptureStdout();
+    ctl.setupGameSelections();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(t.selection.itemTitles(), (std::vector<std::string>{"None", "Zorede"}));
+    ASSERT_TRUE(ctl.allGameRules.has_value());
+    EXPECT_EQ(*ctl.allGameRules, rules);
+    EXPECT_EQ(readBytes(path), crlf);
+}
+
+// No folder for the game's files: the built-in games serve, nothing is written anywhere, and
+// the best scores of the run are kept in memory.
+TEST_F(RulesFile, WithoutAFolderTheFilesStayInMemory) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path);
+    platform::HeadlessToolkit t("");
+    TarnelAppDelegate ctl(t);
+    ::testing::internal::CaptureStdout();
+    ctl.setupGameSelections();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(ctl.rulesPath(), "");
+    EXPECT_EQ(ctl.bestScoresPath(), "");
+    EXPECT_EQ(t.selection.itemTitles(), (std::vector<std::string>{"None", "Zorede"}));
+
+    GameAction check;
+    check.lowerIsBetter = 1;
+    for (uint64_t score : {9u, 4u}) {
+        ctl.gameInfo = std::make_unique<GameInfo>();
+        ctl.gameInfo->gameName = "Zorede";
+        ctl.gameInfo->score = score;
+        ::testing::internal::CaptureStdout();
+        ctl.performActionCheckBestScores(&check);
+        ::testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(ctl.currHighlight, 0);
+    EXPECT_EQ(t.alerts.back().message, "You got one of the best scores!");
+    ASSERT_TRUE(ctl.scoresOnScreen.has_value());
+    ASSERT_EQ(ctl.scoresOnScreen->asArray().size(), 2u);
+    EXPECT_EQ(ctl.scoresOnScreen->asArray()[1].find("Score")->asInteger(), 9);
+    // The best scores asked for from the menu are the ones in memory too.
+    ctl.scoresOnScreen.reset();
+    ctl.showBestScores();
+    ASSERT_TRUE(ctl.scoresOnScreen.has_value());
+    EXPECT_EQ(ctl.scoresOnScreen->asArray().size(), 2u);
+    EXPECT_TRUE(fs::is_empty(dir.path)) << "nothing written";
+    fs::current_path(before);
 }
 
 }  // namespace

@@ -112,7 +112,10 @@ void getLine(size_t* readPosition, char line[kDXFLineSize], const char* data, si
     while (pos < length && taken < kDXFLineSize - 1 && data[pos] != '\r' && data[pos] != '\n')
         line[taken++] = data[pos++];
     line[taken] = '\0';
-    // CR, LF and CR LF each end one line; a line cut at 63 characters goes on in the next.
+    // A line longer than the buffer is still one line: its tail is skipped, so that the code
+    // and value lines after it keep their pairing.
+    while (pos < length && data[pos] != '\r' && data[pos] != '\n') ++pos;
+    // CR, LF and CR LF each end one line.
     if (pos < length && data[pos] == '\r') {
         ++pos;
         if (pos < length && data[pos] == '\n') ++pos;

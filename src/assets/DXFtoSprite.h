@@ -43,7 +43,7 @@ void process3DFace(Sprite* sprite, int32_t* vertexIndex, size_t* readPosition, c
 void processPolyLine(Sprite* sprite, int32_t* vertexIndex, size_t* readPosition, const char* data,
                      size_t length);
 // Reads one line (up to 63 characters) into `line` and leaves *readPosition after the line
-// end (CR, LF or CR LF); a longer line is read in pieces of 63.
+// end (CR, LF or CR LF); of a longer line the first 63 characters are kept, the rest skipped.
 void getLine(size_t* readPosition, char line[kDXFLineSize], const char* data, size_t length);
 // The kind of the line; the float is written only for DXFTokenFloat, the integer only for
 // DXFTokenInteger.

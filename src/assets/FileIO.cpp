@@ -5,30 +5,49 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/Toolkit.h"
 
 namespace {
 constexpr uint32_t kNoTexture = 0xFFFFFFFFu;
 
-bool exists(const char* path) {
-    platform::Toolkit* tk = platform::sharedToolkit();
-    return tk && path && tk->fileExists(path);
+// The resource paths getResourcePath handed out. Only these reach the compiled-in resources;
+// every other path is the file system's, byte for byte, so a file named ":x.dxf" in the
+// current folder is that file.
+std::set<std::string>& handedOut() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+// The bytes at path; false when nothing is there. Something there that cannot be read (a
+// folder, a FIFO) gives no bytes.
+bool readAsset(const char* path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    if (!path || !*path) return false;
+    if (handedOut().count(path)) {
+        platform::Toolkit* tk = platform::sharedToolkit();
+        if (!tk || !tk->fileExists(path)) return false;
+        if (!tk->readFile(path, bytes)) bytes.clear();
+        return true;
+    }
+    bool missing = false;
+    if (!platform::readFileBytes(path, bytes, &missing) && missing) return false;
+    return true;
 }
 }  // namespace
 
 void* getFileData(const char* path, size_t* length) {
     if (length) *length = 0;
-    if (!exists(path)) {
+    std::vector<uint8_t> bytes;
+    if (!readAsset(path, bytes)) {
         printf("No file exists at %s\n", path ? path : "");
         return nullptr;
     }
-    // Something there that cannot be read (a folder, say) gives an empty block.
-    std::vector<uint8_t> bytes;
-    if (!platform::sharedToolkit()->readFile(path, bytes)) bytes.clear();
     // Never a null block for an empty file: null means "no file".
     void* block = malloc(bytes.empty() ? 1 : bytes.size());
     if (!block) return nullptr;
@@ -55,19 +74,19 @@ void getResourcePath(const char* resourceName, const char* resourceType, char* p
         return;
     }
     std::memcpy(pathBuffer, path.c_str(), path.size() + 1);
+    handedOut().insert(path);
     printf("resource: %s\n", pathBuffer);
 }
 
 uint32_t createTextureFromFile(const char* path) {
     uint32_t result = kNoTexture;
-    if (!exists(path)) {
+    std::vector<uint8_t> bytes;
+    if (!readAsset(path, bytes)) {
         printf("No file exists at %s\n", path ? path : "");
         return result;
     }
-    std::vector<uint8_t> bytes;
     platform::Image image;
-    if (!platform::sharedToolkit()->readFile(path, bytes) ||
-        !platform::decodeImage(bytes.data(), bytes.size(), image, false)) {
+    if (bytes.empty() || !platform::decodeImage(bytes.data(), bytes.size(), image, false)) {
         printf("Error opening image file %s\n", path);
         return result;
     }

@@ -10,6 +10,8 @@ inline constexpr size_t kResourcePathSize = 4096;
 
 // The whole file as one heap block (the caller frees it); no terminating zero is added. The
 // block's length goes to *length when it is given. Null when nothing exists at the path.
+// Paths are file-system bytes; only paths that getResourcePath handed out name compiled-in
+// resources.
 void* getFileData(const char* path, size_t* length = nullptr);
 
 // Full path of the resource name.type into the caller's buffer; an empty string when there is

@@ -1,5 +1,7 @@
 // The best-score table: every game's twenty best scores (and those pushed below them), kept
-// in BestScores.dict beside the game.
+// in BestScores.dict in the game's folder. Two copies of the game may end games at the same
+// moment: each reads the file again under a lock, ranks its score into what is there now and
+// writes the result, so neither drops the other's scores.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -41,98 +43,152 @@ std::string moveAside(const std::string& path, bool keepOriginal = false) {
     return aside;
 }
 
+// The table as the file holds it now. cannotSave names why this run must not write it: a file
+// that is there but cannot be opened (no permission, a FIFO, a folder) stays as it is.
+struct Table {
+    plist::Value value = plist::Value::dictionary();
+    std::string cannotSave;
+};
+
+Table readTable(const std::string& path) {
+    Table t;
+    plist::ReadResult read = plist::readFile(path);
+    std::string unwritable;
+    if (read.ok && read.value.isDictionary()) {
+        // A table read that could never be written again (a binary list with a text XML
+        // cannot hold, or too large as XML) would lose every later score: it goes aside too.
+        std::string xml;
+        if (plist::toXml(read.value, xml, unwritable)) {
+            t.value = std::move(read.value);
+            return t;
+        }
+    }
+    if (read.missing) return t;  // the first score creates it
+    if (read.cannotOpen) {
+        t.cannotSave = read.reason;
+        return t;
+    }
+    // Content that is not a table goes aside whole, and a new table starts. Through a link the
+    // content is copied aside and the link stays, so the new table goes where it pointed.
+    const std::string why = !read.ok                    ? read.reason
+                            : read.value.isDictionary() ? "it cannot be written back: " + unwritable
+                                                        : "its top level is not a dictionary";
+    std::error_code ec;
+    const std::string aside = moveAside(path, std::filesystem::is_symlink(path, ec));
+    if (aside.empty()) {
+        t.cannotSave = "it cannot be read (" + why + ") and could not be moved aside";
+    } else {
+        printf("Best scores in %s could not be read (%s); moved it to %s and started a new table\n",
+               path.c_str(), why.c_str(), aside.c_str());
+    }
+    return t;
+}
+
+// Ranks the entry into the game's list; its position, or -1 when it does not rank.
+int32_t rank(plist::Value& table, const std::string& game, plist::Value entry, uint64_t score,
+             bool lowerIsBetter) {
+    plist::Value* scores = table.find(game);
+    if (!scores || !scores->isArray()) {
+        plist::Value list = plist::Value::array();
+        list.asArray().push_back(std::move(entry));
+        table.set(game, std::move(list));
+        return 0;
+    }
+    plist::Array& list = scores->asArray();
+    int32_t i = 0;
+    for (; i < static_cast<int32_t>(list.size()) && i < kRankedPlaces; ++i) {
+        // Equal scores never win: a new score goes below the older ones it ties with.
+        const uint64_t stored = storedScore(list[i]);
+        if (lowerIsBetter ? score < stored : score > stored) {
+            list.insert(list.begin() + i, std::move(entry));
+            return i;
+        }
+    }
+    if (i < kRankedPlaces) {
+        list.push_back(std::move(entry));
+        return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::string TarnelAppDelegate::bestScoresPath() const {
-    return toolkit.applicationFolder() + "/BestScores.dict";
+    const std::string folder = toolkit.applicationFolder();
+    return folder.empty() ? std::string() : folder + "/BestScores.dict";
 }
 
 void TarnelAppDelegate::performActionCheckBestScores(GameAction* action) {
     if (!gameInfo) return;
-    const std::string path = bestScoresPath();
-    plist::Value table = plist::Value::dictionary();
-    bool mayWrite = true;
-    if (toolkit.fileExists(path)) {
-        plist::ReadResult read = plist::readFile(path);
-        if (read.ok && read.value.isDictionary()) {
-            table = std::move(read.value);
-        } else {
-            const std::string why =
-                read.ok ? std::string("its top level is not a dictionary") : read.error;
-            const std::string aside = moveAside(path);
-            if (aside.empty()) {
-                // Never write over a table that is still there.
-                mayWrite = false;
-                printf("Best scores in %s could not be read (%s); this score is not saved\n",
-                       path.c_str(), why.c_str());
-            } else {
-                printf(
-                    "Best scores in %s could not be read (%s); moved it to %s and started "
-                    "a new table\n",
-                    path.c_str(), why.c_str(), aside.c_str());
-            }
-        }
-    }
-
+    const std::string& game = gameInfo->gameName;
     const bool lowerIsBetter = action && action->lowerIsBetter != 0;
     const uint64_t score = gameInfo->score;
     plist::Value entry = plist::Value::dictionary();
     entry.set("Score", plist::Value::integer(static_cast<int32_t>(static_cast<uint32_t>(score))));
     entry.set("Date", plist::Value::date(toolkit.now()));
 
+    const std::string path = bestScoresPath();
     int32_t position = -1;
-    plist::Value* scores = table.find(gameInfo->gameName);
-    if (scores && !scores->isArray() && mayWrite) {
-        // A hand-edited list that is no longer a list may still hold the player's scores:
-        // the file as it was goes aside before the game's entry starts afresh.
-        const std::string aside = moveAside(path, true);
-        if (aside.empty()) {
-            mayWrite = false;
-            printf(
-                "Best scores of \"%s\" in %s are not a list (found %s); this score is not saved\n",
-                gameInfo->gameName.c_str(), path.c_str(), scores->typeName());
-        } else {
-            printf(
-                "Best scores of \"%s\" in %s are not a list (found %s); copied the file to %s and "
-                "started a new list\n",
-                gameInfo->gameName.c_str(), path.c_str(), scores->typeName(), aside.c_str());
-        }
-    }
-    if (scores && scores->isArray()) {
-        plist::Array& list = scores->asArray();
-        int32_t i = 0;
-        for (; i < static_cast<int32_t>(list.size()) && i < kRankedPlaces; ++i) {
-            const uint64_t stored = storedScore(list[i]);
-            // Equal scores never win: a new score goes below the older ones it ties with.
-            if (lowerIsBetter ? score < stored : score > stored) {
-                list.insert(list.begin() + i, std::move(entry));
-                position = i;
-                break;
+    std::string notSaved;  // why a score that ranks could not be saved
+    plist::Value shown = plist::Value::array();
+    if (path.empty()) {
+        // No folder for the game's files: this run keeps its scores in memory.
+        if (!scoresInMemory) scoresInMemory = plist::Value::dictionary();
+        position = rank(*scoresInMemory, game, std::move(entry), score, lowerIsBetter);
+        shown = *scoresInMemory->find(game);
+    } else {
+        // Read, rank and write under the lock, so that another copy's write between our read
+        // and ours cannot be lost; the player's alert comes after, with the lock released. A
+        // lock file that cannot be made at all (a folder that takes no files) leaves the
+        // write to say why it fails.
+        plist::WriteLock lock(path);
+        Table table = readTable(path);
+        if (const plist::Value* list = table.value.find(game)) {
+            if (list->isArray()) {
+                shown = *list;
+            } else if (table.cannotSave.empty()) {
+                // A hand-edited list that is no longer a list may still hold the player's
+                // scores: the file as it was goes aside before the game's entry starts afresh.
+                const std::string aside = moveAside(path, true);
+                if (aside.empty()) {
+                    table.cannotSave = "its best scores of \"" + game +
+                                       "\" are not a list, and no copy of it could be kept";
+                } else {
+                    printf(
+                        "Best scores of \"%s\" in %s are not a list (found %s); copied the file "
+                        "to %s and started a new list\n",
+                        game.c_str(), path.c_str(), list->typeName(), aside.c_str());
+                }
             }
         }
-        if (position == -1 && i < kRankedPlaces) {
-            list.push_back(std::move(entry));
-            position = i;
+        position = rank(table.value, game, std::move(entry), score, lowerIsBetter);
+        if (position != -1) {
+            if (!table.cannotSave.empty())
+                notSaved = table.cannotSave;
+            else if (lock.busy())
+                notSaved = lock.error();  // writing now could drop the other copy's score
+            else
+                notSaved = plist::writeFileAtomically(path, table.value);
+            if (notSaved.empty()) shown = *table.value.find(game);
         }
-    } else {
-        plist::Value list = plist::Value::array();
-        list.asArray().push_back(std::move(entry));
-        table.set(gameInfo->gameName, std::move(list));
-        position = 0;
     }
 
-    // Ranked (or not): this board's moves can no longer be taken back.
+    // Ranked (or not): this board's moves can no longer be taken back. A score that could not
+    // be saved holds no place.
     gameOverRan = true;
-    finalRank = position;
+    finalRank = notSaved.empty() ? position : -1;
     updateStatusLine();
-    displayScores(*table.find(gameInfo->gameName), position);
-    if (position != -1) {
-        toolkit.runAlert(" ", "You got one of the best scores!", "Sweet!");
-        if (mayWrite) {
-            const std::string error = plist::writeFileAtomically(path, table);
-            if (!error.empty())
-                printf("Could not write best scores to %s: %s\n", path.c_str(), error.c_str());
-        }
+    // The table is safe on disk before the player sees anything: a logout during the alert
+    // loses nothing.
+    if (!notSaved.empty()) {
+        printf("Could not save the best score to %s: %s\n", path.c_str(), notSaved.c_str());
+        // Nothing on the screen is new: it shows the scores that are kept.
+        displayScores(shown, -1);
+        toolkit.runAlert(
+            " ", "Your best score could not be saved to " + path + ": " + notSaved + ".", "OK");
+    } else {
+        displayScores(shown, position);
+        if (position != -1) toolkit.runAlert(" ", "You got one of the best scores!", "Sweet!");
     }
     gamePaused = 1;
 }

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimeZone>
+#include <sys/stat.h>
+
+#include "platform/Files.h"
 
 namespace platform {
 
@@ -134,10 +137,14 @@ std::string HeadlessToolkit::resourcePath(const std::string& name, const std::st
 }
 
 bool HeadlessToolkit::fileExists(const std::string& path) const {
-    return !path.empty() && QFileInfo::exists(QString::fromStdString(path));
+    if (path.empty()) return false;
+    if (isResourcePath(path)) return QFileInfo::exists(QString::fromStdString(path));
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 bool HeadlessToolkit::readFile(const std::string& path, std::vector<uint8_t>& out) const {
+    if (!isResourcePath(path)) return readFileBytes(path, out);
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = f.readAll();

@@ -1,6 +1,9 @@
-// Property-list files through libplist's C API: XML and binary in, XML out.
+// Property-list files: reading them without blocking, binary lists through libplist's C API,
+// XML through our own codec (PlistXml.cpp), and the atomic, locked write.
+#include <dirent.h>
 #include <fcntl.h>
 #include <plist/plist.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,19 +13,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <chrono>
+#include <thread>
 #include <unordered_map>
 
-#include "platform/Plist.h"
+#include "platform/PlistInternal.h"
 
 namespace plist {
 namespace {
 
 // libplist counts dates from 2001-01-01 UTC; we count from 1970.
 constexpr double kSecondsFrom1970To2001 = 978307200.0;
-// Far deeper than any rules or scores file; keeps hostile input from exhausting the stack.
-constexpr int kMaxDepth = 256;
-// The rules and best-score files are a few kilobytes; refuse to slurp anything absurd.
-constexpr size_t kMaxFileBytes = 64u * 1024u * 1024u;
 // A binary list may reference one object many times; libplist copies it at every reference,
 // so a small file could unfold into an endless tree. Bound what it may unfold into.
 constexpr uint64_t kMaxUnfoldedBytes = 2 * static_cast<uint64_t>(kMaxFileBytes);
@@ -47,7 +48,17 @@ std::string tooDeep() {
     return "nested more than " + std::to_string(kMaxDepth) + " levels deep";
 }
 
-bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
+// The dates of a binary list as the file holds them (64-bit seconds since 2001), in the order
+// the walk below meets them. libplist keeps only 32-bit seconds (1932 to 2069), so the walk
+// takes each date from here, as long as the two agree where libplist's value is not cut.
+struct ExactDates {
+    std::vector<double> since2001;
+    size_t next = 0;
+    bool agree = true;
+};
+
+bool fromNode(plist_t node, Value& out, int depth, std::string& error,
+              ExactDates* exact = nullptr) {
     if (depth > kMaxDepth) {
         error = tooDeep();
         return false;
@@ -75,7 +86,7 @@ bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
                     break;
                 }
                 Value v;
-                ok = fromNode(child, v, depth + 1, error);
+                ok = fromNode(child, v, depth + 1, error, exact);
                 if (ok) {
                     std::string name = key ? key : "";
                     auto [at, fresh] = place.emplace(name, dict.size());
@@ -108,7 +119,7 @@ bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
                 plist_array_next_item(node, it, &child);
                 if (!child) break;
                 Value v;
-                ok = fromNode(child, v, depth + 1, error);
+                ok = fromNode(child, v, depth + 1, error, exact);
                 if (!ok) break;
                 arr.push_back(std::move(v));
             }
@@ -156,10 +167,21 @@ bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
             plist_get_date_val(node, &sec, &usec);
             // A binary date far outside 1932 to 2069 comes back from libplist as the edge of
             // its range with a stray fraction; keep it inside, or it could never be written.
-            const double since2001 =
+            double since2001 =
                 std::clamp(static_cast<double>(sec) + static_cast<double>(usec) / 1e6,
                            static_cast<double>(std::numeric_limits<int32_t>::min()),
                            static_cast<double>(std::numeric_limits<int32_t>::max()));
+            if (exact && exact->agree && exact->next < exact->since2001.size()) {
+                const double file = exact->since2001[exact->next++];
+                const bool cut = sec <= std::numeric_limits<int32_t>::min() + 1 ||
+                                 sec >= std::numeric_limits<int32_t>::max() - 1;
+                if (std::isfinite(file) && (cut || std::fabs(file - since2001) < 0.001))
+                    since2001 = std::clamp(
+                        file, static_cast<double>(detail::kFirstSecond) - kSecondsFrom1970To2001,
+                        static_cast<double>(detail::kLastSecond) - kSecondsFrom1970To2001);
+                else if (!std::isfinite(file) || !cut)
+                    exact->agree = false;  // out of step: libplist's values from here on
+            }
             out = Value::date(Date{since2001 + kSecondsFrom1970To2001});
             return true;
         }
@@ -177,123 +199,8 @@ bool fromNode(plist_t node, Value& out, int depth, std::string& error) {
     }
 }
 
-plist_t toNode(const Value& v, int depth, std::string& error) {
-    if (depth > kMaxDepth) {
-        error = tooDeep();
-        return nullptr;
-    }
-    switch (v.type()) {
-        case Value::Type::Dictionary: {
-            Node dict(plist_new_dict());
-            for (const auto& [key, child] : v.asDictionary()) {
-                plist_t c = toNode(child, depth + 1, error);
-                if (!c) return nullptr;
-                plist_dict_set_item(dict.p, key.c_str(), c);
-            }
-            plist_t p = dict.p;
-            dict.p = nullptr;
-            return p;
-        }
-        case Value::Type::Array: {
-            Node arr(plist_new_array());
-            for (const Value& child : v.asArray()) {
-                plist_t c = toNode(child, depth + 1, error);
-                if (!c) return nullptr;
-                plist_array_append_item(arr.p, c);
-            }
-            plist_t p = arr.p;
-            arr.p = nullptr;
-            return p;
-        }
-        case Value::Type::String:
-            return plist_new_string(v.asString().c_str());
-        case Value::Type::Integer:
-            return plist_new_uint(static_cast<uint64_t>(v.asInteger()));
-        case Value::Type::Real:
-            return plist_new_real(v.asReal());
-        case Value::Type::Boolean:
-            return plist_new_bool(v.asBoolean() ? 1 : 0);
-        case Value::Type::Date: {
-            // libplist holds 32-bit seconds since 2001 plus microseconds.
-            const double since2001 = v.asDate().unixSeconds - kSecondsFrom1970To2001;
-            double whole = std::floor(since2001);
-            double usec = std::round((since2001 - whole) * 1e6);
-            if (usec >= 1e6) {
-                whole += 1;
-                usec = 0;
-            }
-            if (!std::isfinite(since2001) || whole < std::numeric_limits<int32_t>::min() ||
-                whole > std::numeric_limits<int32_t>::max()) {
-                error = "date out of the range a property list can hold (1932 to 2069)";
-                return nullptr;
-            }
-            // plist_new_date only: setting a date on an existing node corrupts it in 2.2.
-            return plist_new_date(static_cast<int32_t>(whole), static_cast<int32_t>(usec));
-        }
-        case Value::Type::Data: {
-            const auto& b = v.asData();
-            return plist_new_data(reinterpret_cast<const char*>(b.data()), b.size());
-        }
-    }
-    error = "unknown value type";
-    return nullptr;
-}
-
-bool serialise(const Value& value, std::string& xml, std::string& error) {
-    Node root(toNode(value, 0, error));
-    if (!root.p) return false;
-    char* text = nullptr;
-    uint32_t len = 0;
-    plist_to_xml(root.p, &text, &len);
-    if (!text) {
-        error = "could not serialise the property list";
-        return false;
-    }
-    xml.assign(text, len);
-    plist_to_xml_free(text);
-    return true;
-}
-
-// libplist's XML parser and its node tree recurse once per level, so a file nested a million
-// levels deep would overflow the stack before we see a node. Count the levels first. Tags
-// inside comments and CDATA are skipped; anything else that looks like an open container
-// counts, which can only make the estimate higher than the truth.
-bool xmlDepthWithinLimit(const char* p, size_t n) {
-    int depth = 0;
-    auto startsWith = [&](size_t i, const char* lit) {
-        const size_t len = std::strlen(lit);
-        return i + len <= n && std::memcmp(p + i, lit, len) == 0;
-    };
-    auto endsName = [&](size_t i) {
-        return i >= n || p[i] == '>' || p[i] == '/' || p[i] == ' ' || p[i] == '\t' ||
-               p[i] == '\n' || p[i] == '\r';
-    };
-    for (size_t i = 0; i < n; ++i) {
-        if (p[i] != '<') continue;
-        if (startsWith(i, "<!--")) {
-            const char* end = static_cast<const char*>(memmem(p + i, n - i, "-->", 3));
-            if (!end) return true;  // the parser rejects it
-            i = static_cast<size_t>(end - p) + 2;
-        } else if (startsWith(i, "<![CDATA[")) {
-            const char* end = static_cast<const char*>(memmem(p + i, n - i, "]]>", 3));
-            if (!end) return true;
-            i = static_cast<size_t>(end - p) + 2;
-        } else if ((startsWith(i, "<array") && endsName(i + 6)) ||
-                   (startsWith(i, "<dict") && endsName(i + 5))) {
-            const void* gt = std::memchr(p + i, '>', n - i);
-            const size_t close = gt ? static_cast<size_t>(static_cast<const char*>(gt) - p) : n;
-            if (close == n || p[close - 1] != '/') {
-                if (++depth > kMaxDepth) return false;
-            }
-        } else if ((startsWith(i, "</array") && endsName(i + 7)) ||
-                   (startsWith(i, "</dict") && endsName(i + 6))) {
-            if (depth > 0) --depth;
-        }
-    }
-    return true;
-}
-
-// The same guard for binary lists, where nesting goes through object references: walk the
+// libplist recurses once per level of a binary list, where nesting goes through object
+// references, and copies an object at every reference to it. Walk the
 // object graph (without recursion) and measure how deep and how large libplist would unfold
 // it. Malformed tables are left for libplist to reject.
 class BinaryShape {
@@ -308,10 +215,12 @@ class BinaryShape {
         refSize_ = t[7];
         count_ = be(t + 8, 8);
         const uint64_t top = be(t + 16, 8);
+        top_ = top;
         tableOff_ = be(t + 24, 8);
         if (offSize_ < 1 || offSize_ > 8 || refSize_ < 1 || refSize_ > 8) return {};
         if (count_ == 0 || top >= count_ || tableOff_ >= n_ - 32) return {};
         if (count_ > (n_ - 32 - tableOff_) / offSize_) return {};
+        tablesValid_ = true;
 
         enum : uint8_t { Unseen, Open, Done };
         std::vector<uint8_t> state(count_, Unseen);
@@ -359,6 +268,54 @@ class BinaryShape {
                        std::to_string(kMaxUnfoldedBytes / (1024 * 1024)) + " MiB";
         }
         return {};
+    }
+
+    // Every date of the list, exactly, in the order a depth-first walk of the unfolded tree
+    // meets them (dictionary values in order, array elements in order). Call after check()
+    // found nothing wrong.
+    std::vector<double> datesInOrder() {
+        std::vector<double> dates;
+        if (!tablesValid_ || count_ == 0 || top_ >= count_) return dates;
+        struct Step {
+            std::vector<uint64_t> kids;
+            size_t next;
+        };
+        std::vector<Step> stack;
+        uint64_t visited = 0;
+        auto visit = [&](uint64_t index) {
+            if (index >= count_ || ++visited > kMaxUnfoldedObjects) return false;
+            const uint64_t off = be(p_ + tableOff_ + index * offSize_, offSize_);
+            if (off >= tableOff_) return true;
+            const uint8_t marker = p_[off];
+            if (marker == 0x33) {
+                if (off + 9 > tableOff_) return true;
+                const uint64_t bits = be(p_ + off + 1, 8);
+                double d;
+                std::memcpy(&d, &bits, sizeof d);
+                dates.push_back(d);
+                return true;
+            }
+            const unsigned kind = marker >> 4;
+            if (kind != 0xA && kind != 0xC && kind != 0xD) return true;
+            Step s{{}, 0};
+            uint64_t own = 0;
+            if (!children(index, s.kids, own)) return true;
+            // A dictionary holds its keys first, then their values: only values hold dates.
+            if (kind == 0xD) s.next = s.kids.size() / 2;
+            stack.push_back(std::move(s));
+            return true;
+        };
+        if (!visit(top_)) return {};
+        while (!stack.empty()) {
+            Step& s = stack.back();
+            if (s.next >= s.kids.size()) {
+                stack.pop_back();
+                continue;
+            }
+            const uint64_t kid = s.kids[s.next++];
+            if (stack.size() > static_cast<size_t>(kMaxDepth) || !visit(kid)) return {};
+        }
+        return dates;
     }
 
   private:
@@ -460,43 +417,37 @@ class BinaryShape {
     size_t n_;
     std::string badKey_;
     unsigned offSize_ = 0, refSize_ = 0;
-    uint64_t count_ = 0, tableOff_ = 0;
+    uint64_t count_ = 0, tableOff_ = 0, top_ = 0;
+    bool tablesValid_ = false;  // the trailer and offset table were checked
 };
 
 ReadResult parseBytes(const char* data, size_t size) {
     ReadResult r;
     if (size == 0) {
         r.error = "empty file, not a property list";
-        return r;
+    } else if (size > kMaxFileBytes) {
+        r.error = "too large for a property list (" + std::to_string(size) + " bytes, at most " +
+                  std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB)";
+    } else if (!plist_is_binary(data, static_cast<uint32_t>(size))) {
+        r = detail::parseXml(data, size);
+    } else {
+        BinaryShape shape(reinterpret_cast<const uint8_t*>(data), size);
+        r.error = shape.check();
+        if (r.error.empty()) {
+            plist_t raw = nullptr;
+            plist_from_bin(data, static_cast<uint32_t>(size), &raw);
+            Node root(raw);
+            Value v;
+            ExactDates exact{shape.datesInOrder()};
+            if (!root.p)
+                r.error = "not a readable binary property list";
+            else if (fromNode(root.p, v, 0, r.error, &exact)) {
+                r.ok = true;
+                r.value = std::move(v);
+            }
+        }
     }
-    if (size > kMaxFileBytes) {
-        r.error = "too large for a property list (" + std::to_string(size) + " bytes)";
-        return r;
-    }
-    const auto len = static_cast<uint32_t>(size);
-    const bool binary = plist_is_binary(data, len) != 0;
-    if (binary) {
-        r.error = BinaryShape(reinterpret_cast<const uint8_t*>(data), size).check();
-        if (!r.error.empty()) return r;
-    } else if (!xmlDepthWithinLimit(data, size)) {
-        r.error = tooDeep();
-        return r;
-    }
-    plist_t raw = nullptr;
-    if (binary)
-        plist_from_bin(data, len, &raw);
-    else
-        plist_from_xml(data, len, &raw);
-    Node root(raw);
-    if (!root.p) {
-        r.error = binary ? "not a readable binary property list"
-                         : "not a readable property list (XML or binary)";
-        return r;
-    }
-    Value v;
-    if (!fromNode(root.p, v, 0, r.error)) return r;
-    r.ok = true;
-    r.value = std::move(v);
+    r.reason = r.error;
     return r;
 }
 
@@ -514,6 +465,75 @@ bool writeAll(int fd, const char* p, size_t n) {
     return true;
 }
 
+// The file a path names once every link on the way is followed: a write goes there, so that
+// a link to a file elsewhere (a synced folder, say) stays a link. A link to nothing yet names
+// the file it would be.
+bool linkTarget(const std::string& path, std::string& target, std::string& error) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
+        if (n < 0 || static_cast<size_t>(n) >= to.size()) {
+            error =
+                "cannot follow the link " + target + ": " + errnoText(n < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        to.resize(static_cast<size_t>(n));
+        if (to.empty() || to[0] != '/') {
+            const size_t slash = target.rfind('/');
+            to = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + to;
+        }
+        target = std::move(to);
+    }
+    error = "cannot follow the link " + path + ": " + errnoText(ELOOP);
+    return false;
+}
+
+void splitPath(const std::string& path, std::string& dir, std::string& base) {
+    const size_t slash = path.rfind('/');
+    dir = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+    base = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".NAME.XXXXXX": a temporary file of ours, where mkstemp put six letters or digits.
+bool isLeftover(const std::string& entry, const std::string& base) {
+    const std::string prefix = "." + base + ".";
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// A write that was killed leaves its temporary file behind; the next write of that file
+// removes such files (regular files of exactly that pattern, nothing else).
+void removeLeftovers(const std::string& dir, const std::string& base) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const int dfd = ::dirfd(d);
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (!isLeftover(name, base)) continue;
+        struct stat st {};
+        if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dfd, name.c_str(), 0);
+    }
+    ::closedir(d);
+}
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    return "it is not a regular file";
+}
+
 }  // namespace
 
 ReadResult parse(const std::vector<uint8_t>& bytes) {
@@ -526,97 +546,147 @@ ReadResult parse(const std::string& bytes) {
 
 ReadResult readFile(const std::string& path) {
     ReadResult r;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        r.error = "cannot open " + path + ": " + errnoText(errno);
+    auto fail = [&](std::string reason, bool cannotOpen) {
+        r.reason = std::move(reason);
+        r.error = path + ": " + r.reason;
+        r.cannotOpen = cannotOpen;
         return r;
+    };
+    // Without blocking: a FIFO in the file's place must not hang the game.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        r.missing = errno == ENOENT || errno == ENOTDIR;  // nothing there, or no folder to hold it
+        return fail(errnoText(errno), true);
     }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        r.error = "cannot read " + path + ": not a regular file";
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
         ::close(fd);
-        return r;
+        return fail(errnoText(e), true);
     }
-    if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-        r.error = "cannot read " + path + ": too large for a property list";
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return r;
+        return fail(kindOf(st.st_mode), true);
     }
     std::string bytes;
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            r.error = "cannot read " + path + ": " + errnoText(errno);
+            const int e = errno;
             ::close(fd);
-            return r;
+            return fail(errnoText(e), true);
         }
         if (n == 0) break;
         bytes.append(buf, static_cast<size_t>(n));
         if (bytes.size() > kMaxFileBytes) {
-            r.error = "cannot read " + path + ": too large for a property list";
             ::close(fd);
-            return r;
+            return fail("too large for a property list (more than " +
+                            std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB)",
+                        false);
         }
     }
     ::close(fd);
     r = parse(bytes);
-    if (!r.ok) r.error = path + ": " + r.error;
+    if (!r.ok) r.error = path + ": " + r.reason;
     return r;
+}
+
+bool toXml(const Value& value, std::string& xml, std::string& error) {
+    return detail::writeXml(value, xml, error);
 }
 
 std::string toXml(const Value& value) {
     std::string xml, error;
-    if (!serialise(value, xml, error)) return {};
+    if (!toXml(value, xml, error)) return {};
     return xml;
 }
 
+WriteLock::WriteLock(const std::string& path) {
+    std::string target;
+    if (!linkTarget(path, target, error_)) return;
+    std::string dir, base;
+    splitPath(target, dir, base);
+    const std::string lockPath = dir + "/." + base + ".lock";
+    const int fd =
+        ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        error_ = "cannot open its lock file " + lockPath + ": " + errnoText(errno);
+        return;
+    }
+    // Another copy of the game holds it for the few milliseconds of its write; one that holds
+    // it much longer is stuck, and waiting for it would hang this game too.
+    for (int tries = 0;; ++tries) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || tries >= 5000) {
+            busy_ = errno == EWOULDBLOCK;
+            error_ = busy_ ? std::string("another copy of the game keeps it locked")
+                           : "cannot lock " + lockPath + ": " + errnoText(errno);
+            ::close(fd);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    fd_ = fd;
+}
+
+WriteLock::~WriteLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
 std::string writeFileAtomically(const std::string& path, const Value& value) {
-    std::string xml, error;
-    if (!serialise(value, xml, error)) return "cannot write " + path + ": " + error;
+    std::string target, error;
+    if (!linkTarget(path, target, error)) return error;
+    std::string xml;
+    if (!toXml(value, xml, error)) return error;
 
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.empty()) return "cannot write " + path + ": not a file name";
+    std::string dir, base;
+    splitPath(target, dir, base);
+    if (base.empty()) return "not a file name";
 
-    // The temporary file sits beside the target so that rename() replaces it in one step.
-    std::string temp = dir + "/." + base + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return "cannot create a temporary file in " + dir + ": " + errnoText(errno);
-
-    // mkstemp makes the file private; give it the old file's mode, or the usual one.
+    // The temporary file gets the old file's mode (mkstemp makes it private), or the usual one.
     mode_t mode;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return kindOf(st.st_mode);
+        // A file nobody may write (0444) was made read-only on purpose: even root, who could,
+        // leaves it alone.
+        if (::access(target.c_str(), W_OK) != 0) return errnoText(errno);
+        if ((st.st_mode & 0222) == 0) return "the file is read-only";
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+
+    removeLeftovers(dir, base);
+    // Beside the target, so that rename() replaces it in one step.
+    std::string temp = dir + "/." + base + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return "cannot create a temporary file in " + dir + ": " + errnoText(errno);
     auto fail = [&](const std::string& what) {
         const int e = errno;
         ::close(fd);
         ::unlink(temp.c_str());
-        return what + ": " + errnoText(e);
+        return what + errnoText(e);
     };
-    if (::fchmod(fd, mode) != 0) return fail("cannot set the mode of " + temp);
-    if (!writeAll(fd, xml.data(), xml.size())) return fail("cannot write " + temp);
-    if (::fsync(fd) != 0) return fail("cannot flush " + temp);
+    if (::fchmod(fd, mode) != 0) return fail("cannot set the mode of " + temp + ": ");
+    if (!writeAll(fd, xml.data(), xml.size())) return fail("");
+    if (::fsync(fd) != 0) return fail("");
     if (::close(fd) != 0) {
         const int e = errno;
         ::unlink(temp.c_str());
-        return "cannot write " + temp + ": " + errnoText(e);
+        return errnoText(e);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int e = errno;
         ::unlink(temp.c_str());
-        return "cannot replace " + path + ": " + errnoText(e);
+        return errnoText(e);
     }
     // Make the rename itself durable.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);

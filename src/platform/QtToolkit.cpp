@@ -31,10 +31,13 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QWindow>
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <deque>
 
+#include "platform/Files.h"
 #include "platform/MyWindow.h"
 
 namespace platform {
@@ -893,7 +896,7 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
 QtToolkit::~QtToolkit() = default;
 
 std::string QtToolkit::applicationFolder() const {
-    return QCoreApplication::applicationDirPath().toStdString();
+    return filesFolder().path;
 }
 
 std::string QtToolkit::resourcePath(const std::string& name, const std::string& type) const {
@@ -902,10 +905,14 @@ std::string QtToolkit::resourcePath(const std::string& name, const std::string& 
 }
 
 bool QtToolkit::fileExists(const std::string& path) const {
-    return !path.empty() && QFileInfo::exists(QString::fromStdString(path));
+    if (path.empty()) return false;
+    if (isResourcePath(path)) return QFileInfo::exists(QString::fromStdString(path));
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;  // the path's bytes, whatever their encoding
 }
 
 bool QtToolkit::readFile(const std::string& path, std::vector<uint8_t>& out) const {
+    if (!isResourcePath(path)) return readFileBytes(path, out);
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = f.readAll();

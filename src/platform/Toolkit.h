@@ -139,11 +139,13 @@ class Toolkit {
   public:
     virtual ~Toolkit() = default;
 
-    // The folder that contains the application (the executable's folder).
+    // The folder of the game's files (RulesDict.dict, BestScores.dict): platform::filesFolder()
+    // decides it for the real game. Empty when there is none (the files stay in memory).
     virtual std::string applicationFolder() const = 0;
     // Path of a compiled-in resource "name.type", or "" when there is none. Paths may be
     // resource paths (":/..."): open them with readFile.
     virtual std::string resourcePath(const std::string& name, const std::string& type) const = 0;
+    // Any other path is file-system bytes, read without blocking (only regular files).
     virtual bool fileExists(const std::string& path) const = 0;
     // Whole contents of a file or resource; false when it cannot be read.
     virtual bool readFile(const std::string& path, std::vector<uint8_t>& out) const = 0;
@@ -188,6 +190,11 @@ class Toolkit {
 }  // namespace platform
 
 namespace platform {
+// True for the paths resourcePath hands out for compiled-in resources (":/...").
+inline bool isResourcePath(const std::string& path) {
+    return path.size() > 2 && path[0] == ':' && path[1] == '/';
+}
+
 // The toolkit of this run, for the asset loaders (plain functions that have no controller to
 // ask). Set by the application at start and by tests.
 Toolkit* sharedToolkit();

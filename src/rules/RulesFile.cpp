@@ -116,38 +116,45 @@ plist::Value TarnelAppDelegate::createTestGameTwo() {
 }
 
 std::string TarnelAppDelegate::rulesPath() const {
-    return toolkit.applicationFolder() + "/RulesDict.dict";
+    const std::string folder = toolkit.applicationFolder();
+    return folder.empty() ? std::string() : folder + "/RulesDict.dict";
 }
 
 void TarnelAppDelegate::createTestRulesDict() {
     const std::string path = rulesPath();
-    if (toolkit.fileExists(path)) {
-        allGameRules.reset();
+    if (!path.empty()) {
         plist::ReadResult read = plist::readFile(path);
-        std::string why;
-        if (!read.ok) {
-            why = read.error.empty() ? std::string("it is not a property list") : read.error;
-            // The reader names the file itself; it is named once, below.
-            if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
-        } else if (!read.value.isDictionary())
-            why = std::string("its top level is ") + read.value.typeName() + ", not a dictionary";
-        if (why.empty()) {
-            allGameRules = std::move(read.value);
+        if (!read.missing) {
+            allGameRules.reset();
+            std::string why = read.reason;
+            if (read.ok && !read.value.isDictionary())
+                why =
+                    std::string("its top level is ") + read.value.typeName() + ", not a dictionary";
+            if (read.ok && why.empty()) {
+                allGameRules = std::move(read.value);
+                return;
+            }
+            // The file stays as it is: it may be a player's work in progress.
+            const std::string line = "Cannot read the rules file " + path + ": " + why;
+            std::printf("%s\n", line.c_str());
+            if (gameDescription) gameDescription->setDescription(line);
             return;
         }
-        // The file stays as it is: it may be a player's work in progress.
-        const std::string line = "Cannot read the rules file " + path + ": " + why;
-        std::printf("%s\n", line.c_str());
-        if (gameDescription) gameDescription->setDescription(line);
-        return;
     }
 
     Value rules = Value::dictionary();
     rules.set("Zorede", createZoredeRules());
     rules.set("DeVoreva", createTestGameTwo());
     allGameRules = std::move(rules);
-    // The built-in sets serve this run whether or not they could be saved.
-    const std::string error = plist::writeFileAtomically(path, *allGameRules);
+    // Without a folder the built-in sets live in memory only (the toolkit said why).
+    if (path.empty()) return;
+    // The built-in sets serve this run whether or not they could be saved. Two copies started
+    // together both find the file missing: under the lock the second sees the first one's file
+    // and leaves it, and neither takes the other's temporary file for a leftover.
+    plist::WriteLock lock(path);
+    if (lock.held() && !plist::readFile(path).missing) return;
+    const std::string error =
+        lock.busy() ? lock.error() : plist::writeFileAtomically(path, *allGameRules);
     if (!error.empty())
         std::printf("Could not write the rules file %s: %s\n", path.c_str(), error.c_str());
 }

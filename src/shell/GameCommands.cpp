@@ -104,13 +104,18 @@ void TarnelAppDelegate::showBestScores() {
     if (!gameInfo) return;
     plist::Value list = plist::Value::array();
     const std::string path = bestScoresPath();
-    if (toolkit.fileExists(path)) {
-        plist::ReadResult read = plist::readFile(path);
-        if (read.ok && read.value.isDictionary()) {
-            if (const plist::Value* scores = read.value.find(gameInfo->gameName);
-                scores && scores->isArray())
-                list = *scores;
-        }
+    // A run without a folder for its files keeps its table in memory.
+    plist::ReadResult read;
+    if (path.empty() && scoresInMemory) {
+        read.ok = true;
+        read.value = *scoresInMemory;
+    } else if (!path.empty()) {
+        read = plist::readFile(path);
+    }
+    if (read.ok && read.value.isDictionary()) {
+        if (const plist::Value* scores = read.value.find(gameInfo->gameName);
+            scores && scores->isArray())
+            list = *scores;
     }
     // From the middle of a game the board waits behind the screen; at a game's end the screen
     // is the one the end showed, and escape deals a new board as always.

@@ -2,6 +2,12 @@
 // moments. After each completed write it reports the write's number (8 bytes) on a pipe.
 //   tarnel_crash_child scores <folder> <fd>   game ends, each entering a new best score
 //   tarnel_crash_child rules <folder> <fd>    the rules file, missing and written again
+//   tarnel_crash_child launch <folder> <fd>   one launch's rules file (missing: written), once
+//                                             a byte arrives on standard input; its lines
+//                                             go to standard output
+//   tarnel_crash_child rank <folder> <fd> <game> <count>
+//                                             count game ends of that game, each a new best
+//                                             score, once a byte arrives on standard input
 // In the scores loop, write n leaves "Zorede" with n + 1 entries whose scores run from
 // kFirstScore - n up to kFirstScore: a file with k entries is the table of write k - 1.
 #include <unistd.h>
@@ -50,6 +56,44 @@ int scores(const std::string& folder, int fd) {
     }
 }
 
+int rank(const std::string& folder, int fd, const std::string& name, uint64_t count) {
+    platform::HeadlessToolkit tk(folder);
+    TarnelAppDelegate game(tk);
+    game.applicationDidFinishLaunching();
+    if (!tk.selection.choose("Zorede")) return 2;
+    tk.selection.pressStart();
+    if (!game.gameInfo) return 2;
+    tk.tick(0.033);
+    report(fd, UINT64_MAX);  // ready; both copies start together
+    char go = 0;
+    if (::read(0, &go, 1) != 1) return 2;
+    for (uint64_t n = 0; n < count; ++n) {
+        for (BoardPiece& p : game.gameInfo->boardSpec.pieces) p.pieceID = 0;
+        game.gameInfo->gameName = name;
+        game.gameInfo->scoreMultiplier = 1;
+        game.gameInfo->score = kFirstScore - n;  // each better than the last: always ranks
+        game.gamePaused = 0;
+        if (!game.queueEventOfType(EventGameOver)) return 2;
+        game.processEvents(nullptr);
+        if (tk.alerts.empty() || tk.alerts.back().message != "You got one of the best scores!")
+            return 4;
+        report(fd, n);
+        // A moment between games, as between a player's games, so the copies take turns.
+        ::usleep(static_cast<useconds_t>(random() % 3000));
+    }
+    return 0;
+}
+
+int launch(const std::string& folder, int fd) {
+    platform::HeadlessToolkit tk(folder);
+    TarnelAppDelegate game(tk);
+    report(fd, UINT64_MAX);  // ready; both copies start together
+    char go = 0;
+    if (::read(0, &go, 1) != 1) return 2;
+    game.createTestRulesDict();
+    return game.allGameRules ? 0 : 3;
+}
+
 int rules(const std::string& folder, int fd) {
     platform::HeadlessToolkit tk(folder);
     TarnelAppDelegate game(tk);
@@ -65,15 +109,18 @@ int rules(const std::string& folder, int fd) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s scores|rules <folder> <fd>\n", argv[0]);
+    if (argc != 4 && !(argc == 6 && std::string(argv[1]) == "rank")) {
+        std::fprintf(stderr, "usage: %s scores|rules|launch|rank <folder> <fd> [<game> <count>]\n",
+                     argv[0]);
         return 2;
     }
-    // The diagnostic lines of thousands of game ends are of no use here.
-    if (!std::freopen("/dev/null", "w", stdout)) return 2;
     const std::string mode = argv[1];
+    // The diagnostic lines of thousands of game ends are of no use here.
+    if (mode != "launch" && !std::freopen("/dev/null", "w", stdout)) return 2;
     const int fd = std::atoi(argv[3]);
     if (mode == "scores") return scores(argv[2], fd);
     if (mode == "rules") return rules(argv[2], fd);
+    if (mode == "launch") return launch(argv[2], fd);
+    if (mode == "rank") return rank(argv[2], fd, argv[4], std::strtoull(argv[5], nullptr, 10));
     return 2;
 }
