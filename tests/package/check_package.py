@@ -5,7 +5,8 @@
 2. Unpacked into a temporary root (dpkg-deb -x), the game is started the way the desktop
    menu starts it (the Exec line of its menu entry, the unpacked folders first on PATH), as
    an ordinary user with a fresh home: `nobody` when this runs as root. Its selection window
-   must come up and be drawn.
+   must come up and be drawn, and its rules file be written in ~/.local/share/tarnel/ (not
+   in its own folders).
 
 Runs on the X server of tests/support/with-xvfb (DISPLAY set).
 Usage: check_package.py <tarnel_<version>_amd64.deb>
@@ -142,6 +143,21 @@ def check_unpacked_game(deb, work):
                 fail("the selection window of the unpacked game was not drawn")
             return
         print(f"selection window {wid} of {program} (as {'nobody' if os.geteuid() == 0 else 'self'}) is up")
+        # An installed game keeps its files where the desktop keeps a player's data, never
+        # beside itself (a folder of the system).
+        rules = os.path.join(home, ".local/share/tarnel/RulesDict.dict")
+        deadline = time.monotonic() + 10
+        while not os.path.isfile(rules) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if not os.path.isfile(rules):
+            with open(log_path) as f:
+                print(f.read())
+            fail("the installed game wrote no RulesDict.dict in ~/.local/share/tarnel/")
+        strays = [os.path.relpath(os.path.join(d, f), root)
+                  for d, _, files in os.walk(root) for f in files
+                  if f in ("RulesDict.dict", "BestScores.dict") or f.startswith(".")]
+        if strays:
+            fail(f"the installed game wrote into its own folders: {strays}")
     finally:
         if game.poll() is None:
             game.terminate()
