@@ -17,6 +17,14 @@ extern float winWidth;    // 1024.0: width of the game window's content and draw
 extern float winHeight;   // 768.0
 extern int32_t rotValue;  // spin angle of selected 3D pieces, +3 per board frame
 
+// A value in a rule set that cannot serve as written, as a check of the rules file lists it.
+struct RuleProblem {
+    std::string ruleSet;  // the rule set's name
+    std::string keyPath;  // e.g. SupportedEvents[1].ActionList[0].Amount; "" for the rule set
+    std::string what;     // e.g. "a string where an integer is expected"
+    int line = 0;         // where the value starts in its file; 0 when the reader cannot tell
+};
+
 class TarnelAppDelegate {
   public:
     explicit TarnelAppDelegate(platform::Toolkit& toolkit);
@@ -35,6 +43,13 @@ class TarnelAppDelegate {
     void selectGame(void* sender = nullptr);
     void startGame(void* sender = nullptr);
     void checkMenuAction(platform::MenuItem* sender);
+    // Starts the rule set of that name (any in the file, offered or not), as the command line
+    // asks. 0 when it started; 2 when the file has no such rule set (the names are listed);
+    // 1 when the rules could not be read or made no game.
+    int startGameNamed(const std::string& name);
+    // Reads a rules file and prints every problem the conversion finds, one a line, then a
+    // summary; 0 when there is nothing to report, 1 otherwise. Needs no display.
+    static int checkRulesFile(const std::string& path);
     // The Game menu: New Board, Restart This Board, Undo, Redo, Best Scores, Choose Game.
     void performGameCommand(platform::GameCommand command);
     // Input and events that arrived before a command run first, so it acts in their order.
@@ -65,6 +80,10 @@ class TarnelAppDelegate {
     // Queues a copy of the supported event of that type, if the rule set supports it.
     bool queueEventOfType(uint32_t eventType);
     std::unique_ptr<GameInfo> createStructsFromRulesDict(const plist::Value* rules);
+    // Every problem the conversion finds in one rule set; nothing is converted for play, no
+    // menu is bound and nothing is printed.
+    static std::vector<RuleProblem> checkRuleSet(const std::string& name,
+                                                 const plist::Value& rules);
     void createTestRulesDict();
     plist::Value createTestGameTwo();
     static plist::Value createZoredeRules();

@@ -21,9 +21,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "TarnelAppDelegate.h"
+#include "platform/HeadlessToolkit.h"
 #include "platform/Plist.h"
 #include "platform/QtToolkit.h"
 
@@ -215,14 +218,22 @@ TEST_F(ShownGameWindow, ABareKeyEquivalentReachesTheGameOnceAndRunsNoItem) {
 
 namespace {
 
+// Environment changes for a child: a value to set, or none to unset the variable.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 // A child process, stopped (SIGKILL) if the test ends before it does.
 class Child {
   public:
-    Child(std::vector<std::string> argv, std::vector<std::pair<std::string, std::string>> env,
-          const std::string& outFile = "/dev/null", const std::string& errFile = "/dev/null") {
+    Child(std::vector<std::string> argv, Environment env, const std::string& outFile = "/dev/null",
+          const std::string& errFile = "/dev/null") {
         pid_ = fork();
         if (pid_ == 0) {
-            for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+            for (const auto& [k, v] : env) {
+                if (v)
+                    setenv(k.c_str(), v->c_str(), 1);
+                else
+                    unsetenv(k.c_str());
+            }
             int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(out, 1);
@@ -240,12 +251,16 @@ class Child {
             waitpid(pid_, nullptr, 0);
         }
     }
+    void signal(int sig) { kill(pid_, sig); }
+    // After waitForExit: whether a signal ended it, rather than the child itself.
+    bool killed() const { return killed_; }
     // The exit status, or -1 when it is still running after the time given.
     int waitForExit(int ms) {
         for (int waited = 0; waited <= ms; waited += 20) {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 exited_ = true;
+                killed_ = WIFSIGNALED(status);
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
             usleep(20000);
@@ -256,9 +271,11 @@ class Child {
   private:
     pid_t pid_ = -1;
     bool exited_ = false;
+    bool killed_ = false;
 };
 
-// An X server of the test's own, with or without GLX.
+// An X server of the test's own, with or without GLX. It never resets itself when its last
+// client leaves, so that a game starting just then finds it.
 class XServer {
   public:
     explicit XServer(bool glx) {
@@ -272,7 +289,8 @@ class XServer {
             dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", glx ? "+extension" : "-extension", "GLX", nullptr);
+                   "-nolisten", "tcp", "-noreset", glx ? "+extension" : "-extension", "GLX",
+                   nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -399,4 +417,465 @@ TEST(Launch, WithoutOpenGLTheGameSaysSoAndEndsWithStatus1) {
     EXPECT_EQ(game.waitForExit(10000), 1);
     EXPECT_NE(slurp(folder.path("err.txt")).find("OpenGL"), std::string::npos)
         << "a line on standard error says why";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The keyboard without a click, the command line, signals: the game as a player starts it.
+
+namespace {
+
+// A window manager on a test's X server, running until the end of the test.
+class WindowManager {
+  public:
+    explicit WindowManager(const std::string& display) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("openbox", "openbox", nullptr);
+            _exit(127);
+        }
+        // Running once it names its check window on the root window.
+        for (int i = 0; i < 100 && !running_; ++i) {
+            running_ = run("DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK 2>&1")
+                           .find("window id") != std::string::npos;
+            if (!running_) usleep(50000);
+        }
+    }
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool running() const { return running_; }
+
+  private:
+    pid_t pid_ = -1;
+    bool running_ = false;
+};
+
+bool haveOpenbox() {
+    return std::system("command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null") == 0;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A "Zorede" whose start ranks the score at once: "You got one of the best scores!" shows as
+// soon as the game does.
+const char* const kRanksAtStart = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>Zorede</key>
+	<dict>
+		<key>GameName</key><string>Zorede</string>
+		<key>BoardWidth</key><integer>3</integer>
+		<key>BoardHeight</key><integer>3</integer>
+		<key>SetupRandomFill</key><integer>1</integer>
+		<key>SquareShapes</key><integer>1</integer>
+		<key>SupportedEvents</key>
+		<array>
+			<dict>
+				<key>EventID</key><integer>1</integer>
+				<key>EventType</key><integer>8</integer>
+				<key>ActionList</key>
+				<array>
+					<dict>
+						<key>ActionID</key><integer>1</integer>
+						<key>ActionType</key><integer>22</integer>
+						<key>LowerIsBetter</key><integer>1</integer>
+					</dict>
+				</array>
+			</dict>
+		</array>
+	</dict>
+</dict>
+</plist>
+)";
+
+Environment kOnDisplay(const XServer& x) {
+    return {{"DISPLAY", x.display}, {"QT_QPA_PLATFORM", std::string("xcb")}};
+}
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Geometry geometryOf(const std::string& display, const std::string& id) {
+    Geometry g;
+    std::istringstream in(
+        run("DISPLAY=" + display + " xdotool getwindowgeometry --shell " + id + " 2>/dev/null"));
+    for (std::string line; std::getline(in, line);) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X") g.x = value;
+        if (key == "Y") g.y = value;
+        if (key == "WIDTH") g.width = value;
+        if (key == "HEIGHT") g.height = value;
+    }
+    return g;
+}
+
+// The game window (1024 wide) once it is visible, or "".
+std::string waitForGameWindow(const std::string& display, int ms) {
+    for (int waited = 0; waited <= ms; waited += 100) {
+        for (const std::string& id : visibleWindows(display, "^Tarnel$", 0))
+            if (geometryOf(display, id).width == 1024) return id;
+        usleep(100000);
+    }
+    return "";
+}
+
+// Waits until `n` windows of any title are visible.
+bool waitForWindows(const std::string& display, size_t n, int ms) {
+    for (int waited = 0; waited <= ms; waited += 100) {
+        if (visibleWindows(display, ".", 0).size() >= n) return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+void xdotoolOn(const std::string& display, const std::string& args) {
+    run("DISPLAY=" + display + " xdotool " + args);
+}
+
+// With and without a window manager: without one, nothing but the game gives its windows the
+// keyboard.
+class WithAndWithoutWindowManager : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+        if (GetParam() && !haveOpenbox()) GTEST_SKIP() << "openbox is not installed";
+        ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+        if (GetParam()) {
+            wm = std::make_unique<WindowManager>(x.display);
+            ASSERT_TRUE(wm->running()) << "openbox did not start";
+        }
+    }
+    XServer x{true};
+    std::unique_ptr<WindowManager> wm;
+    GameFolder folder;
+};
+
+}  // namespace
+
+// Waits for the selection window and the end of the launch, chooses "Zorede" in the pop-up
+// list and presses Start, with real clicks; true once the game window shows.
+bool startFromTheSelectionWindow(const XServer& x, const GameFolder& folder) {
+    const std::vector<std::string> shown = visibleWindows(x.display, "^Tarnel$", 20000);
+    if (shown.empty()) return false;
+    for (int i = 0; i < 100 && !std::filesystem::exists(folder.path("RulesDict.dict")); ++i)
+        usleep(50000);
+    usleep(300000);
+    const Geometry s = geometryOf(x.display, shown[0]);
+    // Relative to the window: under a window manager its frame shifts what the geometry says.
+    xdotoolOn(x.display, "mousemove --window " + shown[0] + " " + std::to_string(s.width * 3 / 5) +
+                             " 25 click 1");
+    usleep(500000);
+    xdotoolOn(x.display, "key Down");
+    usleep(100000);
+    xdotoolOn(x.display, "key Return");
+    usleep(300000);
+    xdotoolOn(x.display, "mousemove --window " + shown[0] + " " + std::to_string(s.width - 60) +
+                             " " + std::to_string(s.height - 28) + " click 1");
+    return !waitForGameWindow(x.display, 10000).empty();
+}
+
+TEST_P(WithAndWithoutWindowManager, CtrlQRightAfterStartQuitsWithoutAClick) {
+    Child game({folder.path("tarnel")}, kOnDisplay(x), folder.path("out.txt"),
+               folder.path("err.txt"));
+    ASSERT_TRUE(startFromTheSelectionWindow(x, folder)) << slurp(folder.path("err.txt"));
+    // The pointer away from every window: the keys go where the focus is, nowhere else.
+    xdotoolOn(x.display, "mousemove 1 1 key ctrl+q");
+    EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
+}
+
+TEST_P(WithAndWithoutWindowManager, CtrlQAfterTheBestScoreAlertIsAnsweredWithReturn) {
+    writeText(folder.path("RulesDict.dict"), kRanksAtStart);
+    Child game({folder.path("tarnel")}, kOnDisplay(x), folder.path("out.txt"),
+               folder.path("err.txt"));
+    ASSERT_TRUE(startFromTheSelectionWindow(x, folder)) << slurp(folder.path("err.txt"));
+    ASSERT_TRUE(waitForWindows(x.display, 2, 10000)) << "the best-score alert";
+    usleep(300000);
+    xdotoolOn(x.display, "key Return");
+    for (int i = 0; i < 100 && visibleWindows(x.display, ".", 0).size() > 1; ++i) usleep(50000);
+    usleep(200000);
+    xdotoolOn(x.display, "key ctrl+q");
+    EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path("BestScores.dict"))) << "the score ranked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, WithAndWithoutWindowManager, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return std::string(info.param ? "Openbox" : "NoWindowManager");
+                         });
+
+namespace {
+
+// A rules file with three faults in two of its three rule sets, at known lines.
+const char* const kThreeFaults = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>Tiles</key>
+	<dict>
+		<key>BoardWidth</key>
+		<string>8</string>
+		<key>SupportedEvents</key>
+		<array>
+			<dict><key>EventID</key><integer>1</integer></dict>
+			<dict>
+				<key>ActionList</key>
+				<array>
+					<dict>
+						<key>Amount</key>
+						<string>1</string>
+					</dict>
+				</array>
+			</dict>
+		</array>
+	</dict>
+	<key>Good</key>
+	<dict><key>BoardWidth</key><integer>4</integer></dict>
+	<key>Broken</key>
+	<string>not a rule set</string>
+</dict>
+</plist>
+)";
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the game with these arguments and environment changes to its end (10 s at most).
+Outcome runGame(const GameFolder& folder, std::vector<std::string> args, Environment env) {
+    args.insert(args.begin(), folder.path("tarnel"));
+    Outcome o;
+    {
+        Child game(args, env, folder.path("out.txt"), folder.path("err.txt"));
+        o.status = game.waitForExit(10000);
+    }
+    o.out = slurp(folder.path("out.txt"));
+    o.err = slurp(folder.path("err.txt"));
+    return o;
+}
+
+// No X server, no Qt platform: what the command line does without starting the game.
+Environment withoutDisplay(Environment more = {}) {
+    Environment env{{"DISPLAY", std::nullopt},
+                    {"WAYLAND_DISPLAY", std::nullopt},
+                    {"QT_QPA_PLATFORM", std::nullopt}};
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+}
+
+}  // namespace
+
+TEST(CommandLine, OptionsAndDisplaysWithoutAnXServer) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        Environment env;
+        int status;
+        std::string out, err;  // what each stream starts with; "" = nothing at all
+    };
+    GameFolder folder;
+    const std::vector<Case> cases = {
+        {"help", {"--help"}, withoutDisplay(), 0, "Usage: " + folder.path("tarnel"), ""},
+        {"version", {"--version"}, withoutDisplay(), 0, "Tarnel 0.1\n", ""},
+        {"short version", {"-v"}, withoutDisplay(), 0, "Tarnel 0.1\n", ""},
+        {"unknown option", {"--frob"}, withoutDisplay(), 2, "", "tarnel: Unknown option 'frob'.\n"},
+        {"game without a name",
+         {"--game"},
+         withoutDisplay(),
+         2,
+         "",
+         "tarnel: Missing value after '--game'.\n"},
+        {"board not a number",
+         {"--board", "ten"},
+         withoutDisplay(),
+         2,
+         "",
+         "tarnel: --board needs a whole number from 0 to 4294967295, not 'ten'.\n"},
+        {"board negative",
+         {"--board=-1"},
+         withoutDisplay(),
+         2,
+         "",
+         "tarnel: --board needs a whole number from 0 to 4294967295, not '-1'.\n"},
+        {"board too big",
+         {"--board", "4294967296"},
+         withoutDisplay(),
+         2,
+         "",
+         "tarnel: --board needs a whole number from 0 to 4294967295, not '4294967296'.\n"},
+        {"a stray argument",
+         {"RulesDict.dict"},
+         withoutDisplay(),
+         2,
+         "",
+         "tarnel: Unexpected argument 'RulesDict.dict' (only --check takes a file).\n"},
+        {"check two files",
+         {"--check", "a", "b"},
+         withoutDisplay(),
+         2,
+         "",
+         "tarnel: --check takes one file, not 2.\n"},
+        {"check a missing file",
+         {"--check", folder.path("missing.dict")},
+         withoutDisplay(),
+         1,
+         folder.path("missing.dict") + ": ",
+         ""},
+        // Without a display the game says why in one line and stops with 1, never with
+        // Qt's abort.
+        {"no DISPLAY",
+         {},
+         withoutDisplay(),
+         1,
+         "",
+         "tarnel: there is no display to show the game on (DISPLAY is not set).\n"},
+        {"no server there",
+         {},
+         withoutDisplay({{"DISPLAY", std::string(":177")}}),
+         1,
+         "",
+         "tarnel: cannot open the display ':177'\n"},
+        {"empty DISPLAY",
+         {},
+         withoutDisplay({{"DISPLAY", std::string()}}),
+         1,
+         "",
+         "tarnel: cannot open the display ''\n"},
+        {"unknown host",
+         {},
+         withoutDisplay({{"DISPLAY", std::string("nosuchhost.invalid:0")}}),
+         1,
+         "",
+         "tarnel: cannot open the display 'nosuchhost.invalid:0'\n"},
+        {"X11 asked for, no server",
+         {},
+         withoutDisplay({{"DISPLAY", std::string(":177")}, {"QT_QPA_PLATFORM", "xcb"}}),
+         1,
+         "",
+         "tarnel: cannot open the display ':177'\n"},
+        {"a display option",
+         {"-display", ":178"},
+         withoutDisplay(),
+         1,
+         "",
+         "tarnel: cannot open the display ':178'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = runGame(folder, c.args, c.env);
+        EXPECT_EQ(o.status, c.status);
+        if (c.out.empty())
+            EXPECT_EQ(o.out, "");
+        else
+            EXPECT_EQ(o.out.substr(0, c.out.size()), c.out) << o.out;
+        EXPECT_EQ(o.err, c.err);
+        // Nothing was started: the rules file is written by a launch only.
+        EXPECT_FALSE(std::filesystem::exists(folder.path("RulesDict.dict")));
+    }
+}
+
+TEST(CommandLine, CheckListsEveryProblemWithItsRuleSetAndKeyPath) {
+    GameFolder folder;
+    writeText(folder.path("faults.dict"), kThreeFaults);
+    const Outcome faults =
+        runGame(folder, {"--check", folder.path("faults.dict")}, withoutDisplay());
+    EXPECT_EQ(faults.status, 1);
+    EXPECT_EQ(faults.out,
+              "Tiles: BoardWidth: a string where an integer is expected (line 7)\n"
+              "Tiles: SupportedEvents[1].ActionList[0].Amount: a string where an integer is "
+              "expected (line 16)\n"
+              "Broken: a string where a dictionary is expected (line 25)\n" +
+                  folder.path("faults.dict") + ": 3 problems in 2 of 3 rule sets\n");
+    EXPECT_EQ(faults.err, "");
+
+    // The game's own file, as a launch writes it: nothing to report.
+    {
+        platform::HeadlessToolkit headless(folder.dir.string());
+        TarnelAppDelegate controller(headless);
+        controller.createTestRulesDict();
+    }
+    ASSERT_TRUE(std::filesystem::exists(folder.path("RulesDict.dict")));
+    const Outcome own = runGame(folder, {"--check"}, withoutDisplay());
+    EXPECT_EQ(own.status, 0);
+    EXPECT_EQ(own.out, folder.path("RulesDict.dict") + ": no problems in 2 rule sets\n");
+
+    // Not a dictionary of rule sets at all.
+    writeText(folder.path("list.dict"), "<plist><array/></plist>");
+    const Outcome list = runGame(folder, {"--check", folder.path("list.dict")}, withoutDisplay());
+    EXPECT_EQ(list.status, 1);
+    EXPECT_EQ(list.out, folder.path("list.dict") +
+                            ": its top level is array, not a dictionary of rule sets\n" +
+                            folder.path("list.dict") + ": 1 problem; no rule set checked\n");
+}
+
+TEST(Launch, AGameNamedOnTheCommandLineStartsWithoutTheSelectionWindow) {
+    if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    XServer x(true);
+    ASSERT_FALSE(x.display.empty());
+    GameFolder folder;
+    {
+        // DeVoreva: in the file, not offered by the selection window.
+        Child game({folder.path("tarnel"), "--game", "DeVoreva"}, kOnDisplay(x),
+                   folder.path("out.txt"), folder.path("err.txt"));
+        ASSERT_FALSE(waitForGameWindow(x.display, 20000).empty()) << slurp(folder.path("err.txt"));
+        usleep(300000);
+        EXPECT_EQ(visibleWindows(x.display, ".", 0).size(), 1u) << "the game window alone";
+        xdotoolOn(x.display, "mousemove 1 1 key ctrl+q");
+        EXPECT_EQ(game.waitForExit(10000), 0);
+        EXPECT_NE(slurp(folder.path("out.txt")).find("processing event 1\n"), std::string::npos)
+            << "the game started";
+    }
+    const Outcome unknown = runGame(folder, {"--game", "Nope"}, kOnDisplay(x));
+    EXPECT_EQ(unknown.status, 2);
+    // Qt may add a line of its own before it.
+    const std::string told = "tarnel: there is no rule set named \"Nope\" in " +
+                             folder.path("RulesDict.dict") + ". Its rule sets:\n  Zorede\n" +
+                             "  DeVoreva\n";
+    EXPECT_NE(unknown.err.find(told), std::string::npos) << unknown.err;
+}
+
+TEST(Launch, SigtermAndSigintEndTheGameCleanlyAlsoDuringAnAlert) {
+    if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    XServer x(true);
+    ASSERT_FALSE(x.display.empty());
+    for (int sig : {SIGTERM, SIGINT}) {
+        for (bool alert : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (alert ? " during the alert" : ""));
+            GameFolder folder;
+            if (alert) writeText(folder.path("RulesDict.dict"), kRanksAtStart);
+            Child game({folder.path("tarnel"), "--game", "Zorede"}, kOnDisplay(x),
+                       folder.path("out.txt"), folder.path("err.txt"));
+            ASSERT_FALSE(waitForGameWindow(x.display, 20000).empty())
+                << slurp(folder.path("err.txt")) << slurp(folder.path("out.txt"));
+            if (alert) {
+                ASSERT_TRUE(waitForWindows(x.display, 2, 10000)) << "the alert";
+            }
+            usleep(300000);
+            game.signal(sig);
+            // Ended by itself, as a shell reports a signal, not killed by it.
+            EXPECT_EQ(game.waitForExit(10000), 128 + sig) << slurp(folder.path("err.txt"));
+            EXPECT_FALSE(game.killed());
+            if (alert) {
+                // The score was kept, in a whole file.
+                const plist::ReadResult scores = plist::readFile(folder.path("BestScores.dict"));
+                ASSERT_TRUE(scores.ok) << scores.error;
+                const plist::Value* entries = scores.value.find("Zorede");
+                ASSERT_NE(entries, nullptr);
+                EXPECT_EQ(entries->asArray().size(), 1u);
+            }
+        }
+    }
 }

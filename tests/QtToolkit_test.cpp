@@ -185,12 +185,25 @@ TEST(QtToolkitMenu, ChoosingAnActionsItemCallsBackWithThatItem) {
     EXPECT_EQ(chosen[0], item);
     EXPECT_FALSE(fromKeyboard);
 
+    // Chosen with the keyboard inside the open menu (Down, Return): it runs as a click does,
+    // not as a key equivalent that the input poll handles.
+    QMenu* menu = tk.actionOf(tk.mainMenu().itemAt(1))->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[1], findItem(tk.mainMenu(), "Action 1"));
+    EXPECT_FALSE(fromKeyboard);
+    EXPECT_TRUE(drain(*w).empty()) << "no key reached the game";
+
     // The Quit item is not an action of the game.
     int quits = 0;
     tk.onQuit([&] { ++quits; });
     tk.actionOf(findItem(tk.mainMenu(), "Quit"))->trigger();
     EXPECT_EQ(quits, 1);
-    EXPECT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen.size(), 2u);
 }
 
 TEST(QtToolkitMenu, KeyEquivalentsActOnceThroughTheInputQueue) {
@@ -502,6 +515,13 @@ TEST(QtToolkitSelection, ListDescriptionAndStart) {
     emit my->gameList()->activated(1);  // what the player's choice sends
     EXPECT_EQ(selects, 1);
     EXPECT_EQ(sel.titleOfSelectedItem(), "Zorede");
+
+    // Before any choice the view holds the hint; a game without a description then shows an
+    // empty view, not the hint to choose one.
+    EXPECT_FALSE(my->descriptionView()->placeholderText().isEmpty());
+    sel.setDescription("");
+    EXPECT_TRUE(my->descriptionView()->placeholderText().isEmpty());
+    EXPECT_TRUE(my->descriptionView()->toPlainText().isEmpty());
 
     const std::string text = "Select <b>any</b> number &amp; of regions.\nSecond line.";
     sel.setDescription(text);

@@ -472,6 +472,17 @@ TEST_F(Rules, ValuesOfTheWrongTypeAreTreatedAsAbsent) {
              EXPECT_EQ(g.pieceSpec.numColors, 1);
              EXPECT_EQ(g.pieceSpec.numShapes, 1);
          }},
+        // Only shapes 1 to 10 have a look; more would leave pieces nobody can see.
+        {"more shapes than can be drawn, after truncation",
+         D({{"GameName", S("T")}, {"NumShapes", I(-1)}}),
+         prefix("T") + "NumShapes is 255 after truncation to 8 bits, but only shapes 1 to 10 " +
+             "can be drawn; using 10.\n",
+         [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.numShapes, 10); }},
+        {"more shapes than can be drawn", D({{"GameName", S("T")}, {"NumShapes", I(11)}}),
+         prefix("T") + "NumShapes is 11, but only shapes 1 to 10 can be drawn; using 10.\n",
+         [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.numShapes, 10); }},
+        {"ten shapes are fine", D({{"GameName", S("T")}, {"NumShapes", I(10)}}), "",
+         [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.numShapes, 10); }},
     };
     for (const WrongTypeCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,11 +44,8 @@ struct ScreenRig {
         platform::setSharedToolkit(&toolkit);
         controller.gameWindow = &window;
     }
-    ~ScreenRig() {
-        platform::setSharedToolkit(nullptr);
-        for (Sprite* s : controller.spriteList)
-            if (s) deleteSprite(s, 1);
-    }
+    // The controller frees the flying models itself.
+    ~ScreenRig() { platform::setSharedToolkit(nullptr); }
     testsupport::GLTestContext gl;
     testsupport::TestGameWindow window;
     FixedDateToolkit toolkit;

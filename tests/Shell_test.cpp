@@ -227,6 +227,31 @@ TEST_F(ShellPlaying, MenuActionsDoNothingWhilePausedOrWithoutAKey) {
     EXPECT_EQ(queuedEvents(), 0);
 }
 
+// A model with vertex arrays of its own, as a loaded one has.
+Sprite* modelWithVertices() {
+    auto* s = static_cast<Sprite*>(calloc(1, sizeof(Sprite)));
+    s->vertexCount = 3;
+    s->vertices = static_cast<Vector3*>(calloc(3, sizeof(Vector3)));
+    s->baseVertices = static_cast<Vector3*>(calloc(3, sizeof(Vector3)));
+    return s;
+}
+
+TEST_F(Shell, AtTheEndEveryModelIsFreedAndNothingIsSaid) {
+    // The board's models and the best-score screen's twenty (chained for drawing): the
+    // sanitizer build reports any block left behind.
+    auto other = std::make_unique<TarnelAppDelegate>(tk);
+    other->applicationDidFinishLaunching();
+    other->pieceSprites[1] = modelWithVertices();
+    other->pieceSprites[10] = modelWithVertices();
+    for (int i = 0; i < 20; ++i) {
+        other->spriteList[i] = modelWithVertices();
+        if (i > 0) other->spriteList[i - 1]->next = other->spriteList[i];
+    }
+    ::testing::internal::CaptureStdout();
+    other.reset();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
 TEST_F(Shell, TheControllerLeavesNoCallbacksBehind) {
     auto other = std::make_unique<TarnelAppDelegate>(tk);
     other->applicationDidFinishLaunching();

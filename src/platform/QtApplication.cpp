@@ -1,31 +1,336 @@
-// The application: Qt's event loop, the toolkit, and the game controller on top.
+// The application: the command line, Qt's event loop, the toolkit, and the game controller on
+// top.
 #include "platform/QtApplication.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
 #include <QApplication>
-#include <QScreen>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "TarnelAppDelegate.h"
+#include "platform/HeadlessToolkit.h"
 #include "platform/QtToolkit.h"
 
-int platform::runApplication(int argc, char** argv) {
-    // Without any display Qt would abort before a line of ours ran; say why and stop.
-    const char* platformName = std::getenv("QT_QPA_PLATFORM");
-    if ((!platformName || !*platformName) && !std::getenv("DISPLAY") &&
-        !std::getenv("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr,
-                     "tarnel: there is no display to show the game on (DISPLAY is not set).\n");
-        return 1;
+#ifndef TARNEL_VERSION
+#define TARNEL_VERSION "0"
+#endif
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The command line
+
+struct CommandLine {
+    enum class Mode { Play, Help, Version, Check, Error } mode = Mode::Play;
+    std::string error;      // for Mode::Error: the message, without the program's name
+    std::string helpText;   // for Mode::Help
+    std::string checkFile;  // for Mode::Check: the file as bytes; "" for the game's own
+    std::optional<std::string> game;
+    std::optional<uint32_t> board;
+    std::optional<std::string> platform;  // Qt's own -platform and -display, which Qt reads
+    std::optional<std::string> display;   // from the arguments itself
+};
+
+// A whole number from 0 to 2^32 - 1, digits only.
+std::optional<uint32_t> boardNumber(const std::string& text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    uint64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (n > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(n);
+}
+
+CommandLine parseCommandLine(int argc, char** argv) {
+    CommandLine cl;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Tarnel, a puzzle game of tile boards. Its games are rule sets in RulesDict.dict, beside "
+        "the game; without options the selection window offers them."));
+    // Qt's own options (-platform, -display, ...) come with one dash, as Qt reads them.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        QStringLiteral("Check a rules file (the game's own when no FILE is given) without "
+                       "starting the game: every value the game cannot use is listed with its "
+                       "rule set and key path. Exits with 0 when there is nothing to report, "
+                       "1 otherwise."));
+    const QCommandLineOption game(
+        QStringLiteral("game"),
+        QStringLiteral("Start the rule set NAME (any in the rules file) at once, without the "
+                       "selection window."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption board(QStringLiteral("board"),
+                                   QStringLiteral("Start with board number N (0 or more)."),
+                                   QStringLiteral("N"));
+    parser.addOption(check);
+    parser.addOption(game);
+    parser.addOption(board);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("The rules file for --check."),
+                                 QStringLiteral("[FILE]"));
+
+    // Accepted and left to Qt, which reads them from the arguments as well.
+    const char* const qtValued[] = {"platform",      "platformpluginpath",
+                                    "platformtheme", "plugin",
+                                    "qmljsdebugger", "qwindowgeometry",
+                                    "geometry",      "qwindowicon",
+                                    "qwindowtitle",  "session",
+                                    "display",       "style",
+                                    "stylesheet"};
+    const char* const qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    for (const char* name : qtValued) {
+        QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+    for (const char* name : qtFlags) {
+        QCommandLineOption o(QString::fromLatin1(name));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
     }
 
+    if (!parser.parse(arguments)) {
+        cl.mode = CommandLine::Mode::Error;
+        cl.error = parser.errorText().toStdString();
+        return cl;
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        cl.mode = CommandLine::Mode::Help;
+        QCoreApplication core(argc, argv);  // the usage line names the program as called
+        cl.helpText = parser.helpText().toStdString();
+        return cl;
+    }
+    if (parser.isSet(version)) {
+        cl.mode = CommandLine::Mode::Version;
+        return cl;
+    }
+
+    const QStringList files = parser.positionalArguments();
+    if (parser.isSet(check)) {
+        if (files.size() > 1) {
+            cl.mode = CommandLine::Mode::Error;
+            cl.error = "--check takes one file, not " + std::to_string(files.size()) + ".";
+            return cl;
+        }
+        if (parser.isSet(game) || parser.isSet(board)) {
+            cl.mode = CommandLine::Mode::Error;
+            cl.error = "--check starts no game: give --game and --board without it.";
+            return cl;
+        }
+        cl.mode = CommandLine::Mode::Check;
+        if (!files.isEmpty()) {
+            // The file's name as the bytes given, whatever their encoding.
+            for (int i = argc - 1; i > 0; --i)
+                if (arguments[i] == files.front()) {
+                    cl.checkFile = argv[i];
+                    break;
+                }
+            if (cl.checkFile.empty()) {
+                cl.mode = CommandLine::Mode::Error;
+                cl.error = "--check needs a file name that is not empty.";
+            }
+        }
+        return cl;
+    }
+    if (!files.isEmpty()) {
+        cl.mode = CommandLine::Mode::Error;
+        cl.error = "Unexpected argument '" + files.front().toStdString() +
+                   "' (only --check takes a file).";
+        return cl;
+    }
+    if (parser.isSet(game)) cl.game = parser.value(game).toStdString();
+    if (parser.isSet(board)) {
+        const std::string text = parser.value(board).toStdString();
+        cl.board = boardNumber(text);
+        if (!cl.board) {
+            cl.mode = CommandLine::Mode::Error;
+            cl.error = "--board needs a whole number from 0 to 4294967295, not '" + text + "'.";
+            return cl;
+        }
+    }
+    if (parser.isSet(QStringLiteral("platform")))
+        cl.platform = parser.value(QStringLiteral("platform")).toStdString();
+    if (parser.isSet(QStringLiteral("display")))
+        cl.display = parser.value(QStringLiteral("display")).toStdString();
+    return cl;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The display
+
+// The connection that tried the display. It stays open until Qt has its own: an X server
+// whose last client leaves resets itself, and Qt's connection would then fail during the reset.
+struct Probe {
+    xcb_connection_t* connection = nullptr;
+    Probe() = default;
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+    ~Probe() { close(); }
+    void close() {
+        if (connection) xcb_disconnect(connection);
+        connection = nullptr;
+    }
+};
+
+// Qt aborts (status 134) when its X11 platform cannot reach the X server. The connection is
+// tried first, so that the player reads why in one line and the status is 1. False when the
+// game cannot run here (the line is printed).
+bool displayReachable(const CommandLine& cl, Probe& probe) {
+    std::string platform = cl.platform.value_or("");
+    if (platform.empty()) {
+        const char* env = std::getenv("QT_QPA_PLATFORM");
+        platform = env ? env : "";
+    }
+    // "xcb:option" or a list "xcb;wayland": the first platform is the one tried first.
+    platform = platform.substr(0, platform.find(';'));
+    platform = platform.substr(0, platform.find(':'));
+    const char* displayEnv = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (platform.empty()) {
+        if (!cl.display && !displayEnv) {
+            if (wayland && *wayland) return true;  // Qt's Wayland platform, where there is one
+            std::fprintf(stderr,
+                         "tarnel: there is no display to show the game on (DISPLAY is not set).\n");
+            return false;
+        }
+        // A Wayland session runs Qt on Wayland, whatever DISPLAY says.
+        const char* session = std::getenv("XDG_SESSION_TYPE");
+        if (wayland && *wayland && session && std::string(session) == "wayland") return true;
+    } else if (platform != "xcb") {
+        return true;  // offscreen, wayland, ...: no X server involved
+    }
+    if (!cl.display && !displayEnv) {
+        std::fprintf(stderr,
+                     "tarnel: there is no display to show the game on (DISPLAY is not set).\n");
+        return false;
+    }
+    const std::string name = cl.display ? *cl.display : std::string(displayEnv);
+    // An empty name would make libxcb fall back to DISPLAY; there is nothing to try.
+    bool reachable = false;
+    if (!name.empty()) {
+        probe.connection = xcb_connect(name.c_str(), nullptr);
+        reachable = probe.connection && !xcb_connection_has_error(probe.connection);
+        if (!reachable) probe.close();
+    }
+    if (!reachable) std::fprintf(stderr, "tarnel: cannot open the display '%s'\n", name.c_str());
+    return reachable;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SIGTERM and SIGINT: the event loop ends as with Quit, so files are never left half written.
+
+int signalPipe[2] = {-1, -1};
+volatile sig_atomic_t endingSignal = 0;
+
+extern "C" void onEndingSignal(int sig) {
+    if (endingSignal) {
+        // Asked again while the first request waits: the game does not answer, so it ends now.
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    endingSignal = sig;
+    const int saved = errno;
+    const unsigned char byte = 1;
+    [[maybe_unused]] ssize_t n = write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// Installs the handlers; the event loop learns of a signal through a pipe, as a signal
+// handler may not call into Qt.
+void endOnSignals(QObject* owner) {
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+        unsigned char buffer[16];
+        while (read(signalPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        // Every loop ends, an alert's too: the alert returns as if answered.
+        QCoreApplication::exit(128 + endingSignal);
+    });
+    struct sigaction action {};
+    action.sa_handler = onEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void restoreSignals() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+}  // namespace
+
+int platform::runApplication(int argc, char** argv) {
+    const CommandLine cl = parseCommandLine(argc, argv);
+    switch (cl.mode) {
+        case CommandLine::Mode::Error:
+            // As Qt's parser says it, with the status for a wrong use of the command.
+            std::fprintf(stderr, "tarnel: %s\n", cl.error.c_str());
+            return 2;
+        case CommandLine::Mode::Help:
+            std::fputs(cl.helpText.c_str(), stdout);
+            return 0;
+        case CommandLine::Mode::Version:
+            std::printf("Tarnel %s\n", TARNEL_VERSION);
+            return 0;
+        case CommandLine::Mode::Check: {
+            // No display: the rules path is the game's, the controller's toolkit a headless one.
+            QCoreApplication core(argc, argv);
+            HeadlessToolkit toolkit(QtToolkit::filesFolderPath());
+            std::string path = cl.checkFile;
+            if (path.empty()) {
+                TarnelAppDelegate controller(toolkit);
+                path = controller.rulesPath();
+            }
+            if (path.empty()) {
+                // The game's folder was not found (the line above says why): no file of its own.
+                std::printf(
+                    "tarnel: the game has no rules file of its own to check; name one: "
+                    "tarnel --check FILE\n");
+                return 1;
+            }
+            return TarnelAppDelegate::checkRulesFile(path);
+        }
+        case CommandLine::Mode::Play:
+            break;
+    }
+
+    Probe probe;
+    if (!displayReachable(cl, probe)) return 1;
+
     QApplication app(argc, argv);
+    probe.close();
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
+    QApplication::setApplicationVersion(QStringLiteral(TARNEL_VERSION));
     // The selection window closes when a game starts; that is no reason to stop. Quitting is
     // the Quit item's job, or closing the selection window before any game.
     app.setQuitOnLastWindowClosed(false);
+    endOnSignals(&app);
 
     int status = 0;
     {
@@ -33,24 +338,26 @@ int platform::runApplication(int argc, char** argv) {
         setSharedToolkit(&toolkit);
         toolkit.onQuit([] { QCoreApplication::quit(); });
 
-        QWidget* selection = toolkit.selectionWidget();
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect r = selection->frameGeometry();
-            r.moveCenter(screen->availableGeometry().center());
-            selection->move(r.topLeft());
-        }
-        selection->show();
-        selection->raise();
-        selection->activateWindow();  // the key window at launch
+        // A game named on the command line starts at once; the selection window never shows.
+        if (!cl.game) toolkit.showSelectionWindow();
 
         TarnelAppDelegate controller(toolkit);
+        controller.firstBoardNumber = cl.board;
         // Launching completes once the loop runs, as a desktop application's does.
-        QTimer::singleShot(0, &app, [&controller] {
+        QTimer::singleShot(0, &app, [&controller, &cl] {
             controller.applicationDidFinishLaunching();
-            if (controller.launchFailed) QCoreApplication::exit(1);
+            if (controller.launchFailed) {
+                QCoreApplication::exit(1);
+                return;
+            }
+            if (cl.game) {
+                const int started = controller.startGameNamed(*cl.game);
+                if (started != 0) QCoreApplication::exit(started);
+            }
         });
         status = app.exec();
         setSharedToolkit(nullptr);
     }
+    restoreSignals();
     return status;
 }

@@ -32,9 +32,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <sys/stat.h>
+#include <xcb/xcb.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 
 #include "platform/Files.h"
@@ -290,6 +292,57 @@ class TimerView : public Timer {
     std::shared_ptr<TimerRecord> r_;
 };
 
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+// True when a window manager runs on the X display: it then decides which window is active,
+// and the request goes to it (_NET_ACTIVE_WINDOW, which Qt sends).
+bool windowManagerRuns(xcb_connection_t* c, xcb_window_t root) {
+    static const char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(kCheck)), kCheck), nullptr);
+    if (!atom) return false;
+    const xcb_atom_t check = atom->atom;
+    free(atom);
+    if (check == XCB_ATOM_NONE) return false;
+    // The property names a window the manager keeps; a stale one (a manager that quit) is
+    // gone, or no longer names itself.
+    auto windowIn = [&](xcb_window_t w) -> xcb_window_t {
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_window_t found = XCB_WINDOW_NONE;
+        if (r && r->type == XCB_ATOM_WINDOW && r->format == 32 &&
+            xcb_get_property_value_length(r) >= 4)
+            std::memcpy(&found, xcb_get_property_value(r), 4);
+        free(r);
+        return found;
+    };
+    const xcb_window_t wm = windowIn(root);
+    return wm != XCB_WINDOW_NONE && windowIn(wm) == wm;
+}
+
+// Makes a top-level widget the active window. Under a window manager Qt's request is enough.
+// Without one, nothing gives a new window the keyboard, and when an alert closes the focus
+// falls back to the root window, where no key reaches the game; Qt's own request carries the
+// time of the last event, which the X server refuses once the focus has moved since. So the
+// focus is set directly, at the current time.
+void activate(QWidget* w) {
+    if (!w || !w->isVisible()) return;
+    w->raise();
+    w->activateWindow();
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !w->windowHandle()) return;
+    xcb_connection_t* c = x11->connection();
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    if (!screens.rem) return;
+    if (windowManagerRuns(c, screens.data->root)) return;
+    // Without a manager a shown window is mapped at once, so it can take the focus now.
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, static_cast<xcb_window_t>(w->winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
 class GameGLWindow;
 class QtGameWindow;
 class QtMenu;
@@ -361,7 +414,11 @@ class ModalGuard {
         if (d_.modalDepth++ == 0) d_.pauseTimers();
     }
     ~ModalGuard() {
-        if (--d_.modalDepth == 0) d_.resumeTimers();
+        if (--d_.modalDepth == 0) {
+            d_.resumeTimers();
+            // The keyboard goes back to the window under the alert or panel.
+            activate(d_.modalParent());
+        }
     }
     ModalGuard(const ModalGuard&) = delete;
     ModalGuard& operator=(const ModalGuard&) = delete;
@@ -623,11 +680,14 @@ class QtGameWindow : public GameWindow {
             }
         }
         d_.main->show();
-        d_.main->raise();
-        d_.main->activateWindow();
         container->setFocus();
+        activate(d_.main);
     }
-    void orderOut() override { d_.main->hide(); }
+    void orderOut() override {
+        d_.main->hide();
+        // The keyboard goes back to the selection window, if that is what is left.
+        if (d_.selection && d_.selection->isVisible()) activate(d_.selection);
+    }
     bool isVisible() const override { return d_.main->isVisible(); }
     GLView& glView() override { return *view; }
     bool hasPendingInput() const override { return !gl->queue.empty(); }
@@ -711,6 +771,9 @@ class QtSelectionWindow : public SelectionWindow {
         return w_->gameList()->currentText().toStdString();
     }
     void setDescription(const std::string& t) override {
+        // The hint asks the player to choose; once something is shown (a game's description,
+        // even an empty one), it has served.
+        w_->descriptionView()->setPlaceholderText(QString());
         w_->descriptionView()->setPlainText(QString::fromStdString(t));
     }
     std::string description() const override {
@@ -896,6 +959,10 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
 QtToolkit::~QtToolkit() = default;
 
 std::string QtToolkit::applicationFolder() const {
+    return filesFolderPath();
+}
+
+std::string QtToolkit::filesFolderPath() {
     return filesFolder().path;
 }
 
@@ -1042,6 +1109,17 @@ QAction* QtToolkit::actionOf(MenuItem* item) const {
     for (const auto& [action, wrapped] : d_->items)
         if (wrapped == item) return action;
     return nullptr;
+}
+
+void QtToolkit::showSelectionWindow() {
+    QWidget* selection = d_->selection;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = selection->frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        selection->move(r.topLeft());
+    }
+    selection->show();
+    activate(selection);  // the key window at launch
 }
 
 void QtToolkit::onQuit(std::function<void()> quit) {

@@ -30,6 +30,9 @@ class QtToolkit : public Toolkit {
     QtToolkit& operator=(const QtToolkit&) = delete;
 
     std::string applicationFolder() const override;
+    // The folder the game keeps its files in (what applicationFolder() gives); needs no
+    // display.
+    static std::string filesFolderPath();
     std::string resourcePath(const std::string& name, const std::string& type) const override;
     bool fileExists(const std::string& path) const override;
     bool readFile(const std::string& path, std::vector<uint8_t>& out) const override;
@@ -56,6 +59,8 @@ class QtToolkit : public Toolkit {
     QOpenGLContext* glContext() const;    // null without OpenGL
     QWidget* selectionWidget() const;     // the selection window (a MyWindow)
     QAction* actionOf(MenuItem* item) const;
+    // Shows the selection window in the middle of the screen, as the active window.
+    void showSelectionWindow();
     // Asked to quit: the Quit item, or the selection window closed before a game started.
     void onQuit(std::function<void()> quit);
     // Modal runs in progress (alerts, open panels), and timers it stopped.

@@ -12,24 +12,45 @@
 
 namespace {
 
+// Shape codes 1 to 10 have a look of their own (a model, outlines, fills).
+constexpr uint8_t kShapesDrawn = 10;
+
 const char* const kUserEventMenuTitles[] = {
     "Move Launcher",       "Rotate Selection", "Swap Adjacent", "Select Color Region",
     "Select Shape Region", "Move Row",         "Move Column",   "Fire",
     "Remove Selection",    "Select Pattern",
 };
 
-// Reads the keys of one rule set, reporting values that cannot serve.
+// "an integer", "a string": how a check line names a type.
+std::string withArticle(const char* typeName) {
+    const std::string t = typeName;
+    if (t == "data") return t;
+    return (std::string("aeiou").find(t[0]) != std::string::npos ? "an " : "a ") + t;
+}
+
+// Reads the keys of one rule set, reporting values that cannot serve: during play as a line on
+// standard output, for a check as a list of problems with their key paths.
 class RuleReader {
   public:
-    explicit RuleReader(std::string game) : game_(std::move(game)) {}
+    RuleReader(std::string game, std::vector<RuleProblem>* problems)
+        : game_(std::move(game)), problems_(problems) {}
 
-    void reportWrongType(const std::string& where, const plist::Value& v, const char* expected) {
-        std::printf("Rule set \"%s\": %s has type %s, expected %s; treated as absent.\n",
-                    game_.c_str(), where.c_str(), v.typeName(), expected);
+    // One problem at a key path: `playText` follows the path in the line printed during play,
+    // `checkText` follows it in the check's line.
+    void report(const std::string& where, const plist::Value* at, const std::string& playText,
+                const std::string& checkText) {
+        if (problems_) {
+            problems_->push_back(RuleProblem{game_, where, checkText, lineOf(at)});
+            return;
+        }
+        std::printf("Rule set \"%s\": %s %s\n", game_.c_str(), where.c_str(), playText.c_str());
     }
 
-    void report(const std::string& text) {
-        std::printf("Rule set \"%s\": %s\n", game_.c_str(), text.c_str());
+    void reportWrongType(const std::string& where, const plist::Value& v, const char* expected) {
+        report(where, &v,
+               std::string("has type ") + v.typeName() + ", expected " + expected +
+                   "; treated as absent.",
+               withArticle(v.typeName()) + " where " + withArticle(expected) + " is expected");
     }
 
     // The signed 32-bit value under key, or false when the key is absent or cannot be read
@@ -50,8 +71,9 @@ class RuleReader {
                 const double t = std::trunc(v->asReal());
                 // Beyond the 64-bit range a real has no integer reading at all.
                 if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) {
-                    report(prefix + key + " holds a real out of the integer range; treated as " +
-                           "absent.");
+                    report(prefix + key, v,
+                           "holds a real out of the integer range; treated as absent.",
+                           "a real out of the integer range");
                     return false;
                 }
                 wide = static_cast<int64_t>(t);
@@ -94,8 +116,12 @@ class RuleReader {
         return nullptr;
     }
 
+    // Where a value starts in its file, when the reader could tell (0 otherwise).
+    static int lineOf(const plist::Value* v) { return v ? v->line() : 0; }
+
   private:
     std::string game_;
+    std::vector<RuleProblem>* problems_;
 };
 
 std::string indexed(const std::string& prefix, const char* key, size_t i) {
@@ -135,18 +161,10 @@ void bindMenuItems(platform::Menu& mainMenu, int n, int8_t c, uint32_t userEvent
     }
 }
 
-}  // namespace
-
-std::unique_ptr<GameInfo> TarnelAppDelegate::createStructsFromRulesDict(const plist::Value* rules) {
-    if (!rules) return nullptr;
-    if (!rules->isDictionary()) {
-        std::printf("A rule set has type %s, expected dictionary; no game is made from it.\n",
-                    rules->typeName());
-        return nullptr;
-    }
-
-    const plist::Value* nameValue = rules->find("GameName");
-    RuleReader in(nameValue && nameValue->isString() ? nameValue->asString() : "Unknown");
+// The conversion itself. `menu` is the menu bar to bind keyed user events to (none for a
+// check); progress lines are printed only during play (no `problems` list).
+std::unique_ptr<GameInfo> convertRuleSet(const plist::Value* rules, RuleReader& in,
+                                         platform::Menu* menu, bool progress) {
     auto info = std::make_unique<GameInfo>();
     const std::string top;
     int32_t v = 0;
@@ -156,7 +174,11 @@ std::unique_ptr<GameInfo> TarnelAppDelegate::createStructsFromRulesDict(const pl
     info->boardSpec.boardHeight = in.integer(*rules, "BoardHeight", top, v) ? low8(v) : 5;
     info->boardSpec.hasLauncher = in.integer(*rules, "HasLauncher", top, v) ? low8(v) : 0;
     info->scoreMultiplier = in.integer(*rules, "ScoreMultiplier", top, v) ? signExtended(v) : 1;
-    info->pieceSpec.numShapes = in.integer(*rules, "NumShapes", top, v) ? low8(v) : 1;
+    int32_t shapesAsWritten = 1;
+    if (in.integer(*rules, "NumShapes", top, shapesAsWritten))
+        info->pieceSpec.numShapes = low8(shapesAsWritten);
+    else
+        info->pieceSpec.numShapes = 1;
     info->pieceSpec.numColors = in.integer(*rules, "NumColors", top, v) ? low8(v) : 4;
     info->setupSpec.setupRandomFill = in.integer(*rules, "SetupRandomFill", top, v) ? low8(v) : 0;
     info->pieceSpec.squareShapes = in.integer(*rules, "SquareShapes", top, v) ? low8(v) : 0;
@@ -164,14 +186,28 @@ std::unique_ptr<GameInfo> TarnelAppDelegate::createStructsFromRulesDict(const pl
         in.integer(*rules, "ColorsMatchShapes", top, v) ? low8(v) : 0;
     info->setupSpec.holesAllowed = in.integer(*rules, "HolesAllowed", top, v) ? low8(v) : 0;
 
-    // The board draws colours and shapes from 1..n: n = 0 would leave nothing to draw from.
+    // The board draws colours and shapes from 1..n: n = 0 would leave nothing to draw from,
+    // and only shapes 1 to 10 have a look, so more would draw pieces that cannot be seen.
     if (info->pieceSpec.numColors == 0) {
-        in.report("NumColors is 0 after truncation to 8 bits; using 1.");
+        in.report("NumColors", rules->find("NumColors"),
+                  "is 0 after truncation to 8 bits; using 1.",
+                  "0 after truncation to 8 bits (1 is used)");
         info->pieceSpec.numColors = 1;
     }
     if (info->pieceSpec.numShapes == 0) {
-        in.report("NumShapes is 0 after truncation to 8 bits; using 1.");
+        in.report("NumShapes", rules->find("NumShapes"),
+                  "is 0 after truncation to 8 bits; using 1.",
+                  "0 after truncation to 8 bits (1 is used)");
         info->pieceSpec.numShapes = 1;
+    }
+    if (info->pieceSpec.numShapes > kShapesDrawn) {
+        const std::string n = std::to_string(info->pieceSpec.numShapes);
+        const std::string truncated =
+            shapesAsWritten != info->pieceSpec.numShapes ? " after truncation to 8 bits" : "";
+        in.report("NumShapes", rules->find("NumShapes"),
+                  "is " + n + truncated + ", but only shapes 1 to 10 can be drawn; using 10.",
+                  n + truncated + ", but only shapes 1 to 10 can be drawn (10 is used)");
+        info->pieceSpec.numShapes = kShapesDrawn;
     }
 
     const std::string* s = in.string(*rules, "GameName", top);
@@ -205,19 +241,21 @@ std::unique_ptr<GameInfo> TarnelAppDelegate::createStructsFromRulesDict(const pl
                     action->actionType = static_cast<uint32_t>(v);
                 if (in.integer(*adict, "Amount", aat, v)) {
                     action->amount = v;
-                    std::printf("setting action to amount.\n");
+                    if (progress) std::printf("setting action to amount.\n");
                 }
                 if (in.integer(*adict, "LowerIsBetter", aat, v)) {
                     action->lowerIsBetter = static_cast<uint32_t>(v);
-                    std::printf("setting lower is better.\n");
+                    if (progress) std::printf("setting lower is better.\n");
                 }
                 if (in.integer(*adict, "Direction", aat, v)) action->direction = v;
                 if (const std::string* m = in.string(*adict, "Message", aat)) action->message = *m;
                 if (in.integer(*adict, "VariableID", aat, v))
                     action->variableID = static_cast<uint32_t>(v);
                 pushHead(event->actions, action);
-                std::printf("Adding action %d to event %d\n", static_cast<int>(action->actionID),
-                            static_cast<int>(event->eventID));
+                if (progress)
+                    std::printf("Adding action %d to event %d\n",
+                                static_cast<int>(action->actionID),
+                                static_cast<int>(event->eventID));
             }
         }
     }
@@ -241,7 +279,7 @@ std::unique_ptr<GameInfo> TarnelAppDelegate::createStructsFromRulesDict(const pl
             if (c != 0) {
                 userEvent->character = c;
                 ++menuCounter;
-                bindMenuItems(toolkit.mainMenu(), menuCounter, c, userEvent->userEventType);
+                if (menu) bindMenuItems(*menu, menuCounter, c, userEvent->userEventType);
             }
             if (in.integer(*dict, "MinimumPieces", at, v) && v != 0)
                 userEvent->minimumPieces = static_cast<uint32_t>(v);
@@ -280,4 +318,30 @@ std::unique_ptr<GameInfo> TarnelAppDelegate::createStructsFromRulesDict(const pl
     }
 
     return info;
+}
+
+}  // namespace
+
+std::unique_ptr<GameInfo> TarnelAppDelegate::createStructsFromRulesDict(const plist::Value* rules) {
+    if (!rules) return nullptr;
+    if (!rules->isDictionary()) {
+        std::printf("A rule set has type %s, expected dictionary; no game is made from it.\n",
+                    rules->typeName());
+        return nullptr;
+    }
+    const plist::Value* nameValue = rules->find("GameName");
+    RuleReader in(nameValue && nameValue->isString() ? nameValue->asString() : "Unknown", nullptr);
+    return convertRuleSet(rules, in, &toolkit.mainMenu(), true);
+}
+
+std::vector<RuleProblem> TarnelAppDelegate::checkRuleSet(const std::string& name,
+                                                         const plist::Value& rules) {
+    std::vector<RuleProblem> problems;
+    RuleReader in(name, &problems);
+    if (!rules.isDictionary())
+        in.report("", &rules, "",
+                  withArticle(rules.typeName()) + " where a dictionary is expected");
+    else
+        convertRuleSet(&rules, in, nullptr, false);
+    return problems;
 }

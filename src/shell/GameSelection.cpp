@@ -1,4 +1,6 @@
 // The selection window, game start and the "Actions" menu.
+#include <cstdio>
+
 #include "TarnelAppDelegate.h"
 
 void TarnelAppDelegate::setupGameSelections() {
@@ -77,4 +79,32 @@ void TarnelAppDelegate::checkMenuAction(platform::MenuItem* sender) {
     if (key.empty()) return;
     if (UserEvent* userEvent = charIsUserAction(static_cast<int8_t>(key[0])))
         processUserEvent(userEvent);
+}
+
+int TarnelAppDelegate::startGameNamed(const std::string& name) {
+    if (!allGameRules) {
+        // Why the file could not be read was said as it was read.
+        std::fprintf(stderr, "tarnel: cannot start \"%s\": the rules file %s could not be read.\n",
+                     name.c_str(), rulesPath().c_str());
+        return 1;
+    }
+    const plist::Value* rules = allGameRules->find(name);
+    if (!rules) {
+        std::string names;
+        for (const auto& entry : allGameRules->asDictionary()) names += "\n  " + entry.first;
+        if (names.empty()) names = "\n  (none)";
+        // Without a folder the built-in rule sets serve from memory.
+        const std::string where = rulesPath().empty() ? "the built-in rule sets" : rulesPath();
+        std::fprintf(stderr, "tarnel: there is no rule set named \"%s\" in %s. Its rule sets:%s\n",
+                     name.c_str(), where.c_str(), names.c_str());
+        return 2;
+    }
+    currentRules = rules;
+    startGame();
+    if (!gameInfo) {
+        std::fprintf(stderr, "tarnel: cannot start \"%s\": its rule set makes no game.\n",
+                     name.c_str());
+        return 1;
+    }
+    return 0;
 }

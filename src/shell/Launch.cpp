@@ -34,7 +34,16 @@ TarnelAppDelegate::~TarnelAppDelegate() {
     eventTimer.reset();
     userEventTimer.reset();
     scoresTimer.reset();
-    clearPieceSprites(0);
+    // Freed quietly: the "Deleting sprite" lines belong to a new board, not to the end.
+    for (Sprite*& model : pieceSprites) {
+        if (model) deleteSprite(model, 1);
+        model = nullptr;
+    }
+    // The best-score screen's models are chained for drawing; each is freed on its own.
+    for (Sprite*& model : spriteList) {
+        if (model) deleteSprite(model, 1);
+        model = nullptr;
+    }
     downPiece = upPiece = nullptr;
     gameInfo.reset();
 }

@@ -7,7 +7,7 @@ board from screenshots (the colour at each cell centre), and plays: a first move
 (arrows to a region, Return, space), taken back with Ctrl+Z, done again with Ctrl+Shift+Z,
 and the board restarted with Ctrl+R; then a click on a region of two or more and the space bar,
 until no move is left. Then it answers the two alerts, reads BestScores.dict with plistlib,
-checks the best-score screen, and presses escape for a new board.
+checks the best-score screen, presses escape for a new board, and quits with Ctrl+Q (status 0).
 
 Usage: play_zorede.py <path of build/tarnel> <folder for screenshots>
 """
@@ -403,6 +403,16 @@ def play(screen, folder, game):
     assert score_glyphs(raw, board) == zero_glyphs, "the new board's score is 0000"
     assert game.poll() is None, "the game still runs"
     log("a whole game played to the best-score screen and back")
+
+    # Ctrl+Q, with no click since the alerts: the game ends with status 0 (in the sanitizer
+    # build, that is also: nothing it made, the best-score screen's models included, leaks).
+    run("xdotool", "key", "ctrl+q")
+    try:
+        status = game.wait(30)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("Ctrl+Q did not end the game")
+    assert status == 0, f"the game ended with status {status}"
+    log("Ctrl+Q ended the game with status 0")
 
 
 if __name__ == "__main__":
