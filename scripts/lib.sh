@@ -4,6 +4,12 @@ RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgl1-mesa-dri f
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf
   openbox clang libclang-rt-14-dev ccache)
 
+# scripts/package: dpkg-shlibdeps (dpkg-dev) and file find the packages of what the game links.
+PACKAGE_PACKAGES=(dpkg-dev file)
+# scripts/test builds the package too, and checks it and the installed layout with the
+# desktop's and Debian's own tools.
+TEST_PACKAGES+=("${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream lintian groff-base)
+
 # Installs the Debian packages that are missing, with sudo when not root.
 install_packages() {
   local missing=()
