@@ -10,6 +10,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "TarnelAppDelegate.h"
+#include "platform/Files.h"
 #include "platform/HeadlessToolkit.h"
 #include "platform/QtToolkit.h"
 
@@ -63,9 +65,13 @@ CommandLine parseCommandLine(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Tarnel, a puzzle game of tile boards. Its games are rule sets in RulesDict.dict, beside "
-        "the game; without options the selection window offers them."));
+    parser.setApplicationDescription(QString::fromUtf8(
+        platform::filesInXdgData()
+            ? "Tarnel, a puzzle game of tile boards. Its games are rule sets in RulesDict.dict, in "
+              "$XDG_DATA_HOME/tarnel (~/.local/share/tarnel); without options the selection "
+              "window offers them."
+            : "Tarnel, a puzzle game of tile boards. Its games are rule sets in RulesDict.dict, "
+              "beside the game; without options the selection window offers them."));
     // Qt's own options (-platform, -display, ...) come with one dash, as Qt reads them.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
@@ -327,6 +333,13 @@ int platform::runApplication(int argc, char** argv) {
     probe.close();
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     QApplication::setApplicationVersion(QStringLiteral(TARNEL_VERSION));
+    // The desktop matches the windows to the menu entry by this name (on Wayland only so), and
+    // shows the gem in the task bar and the window switcher.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARNEL_APP_ID));
+    QIcon icon;
+    for (const char* size : {"48", "128", "256"})
+        icon.addFile(QStringLiteral(":/icons/tarnel-%1.png").arg(QLatin1String(size)));
+    QApplication::setWindowIcon(icon);
     // The selection window closes when a game starts; that is no reason to stop. Quitting is
     // the Quit item's job, or closing the selection window before any game.
     app.setQuitOnLastWindowClosed(false);
