@@ -1,8 +1,8 @@
 # Shared by scripts/run and scripts/test.
 RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgl1-mesa-dri freeglut3-dev
-  libplist-dev fonts-urw-base35 xvfb xauth imagemagick xdotool x11-utils)
+  libplist-dev libx11-dev fonts-urw-base35 xvfb xauth imagemagick xdotool x11-utils)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf
-  clang libclang-rt-14-dev ccache)
+  clang libclang-rt-14-dev ccache sgt-puzzles)
 
 # Installs the Debian packages that are missing, with sudo when not root.
 install_packages() {

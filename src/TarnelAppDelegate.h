@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,11 @@
 #include "platform/Plist.h"
 #include "platform/Toolkit.h"
 #include "rules/GameModel.h"
+
+namespace presentation {
+class FrameCache;
+struct Rect;
+}  // namespace presentation
 
 extern float winWidth;   // 1024.0: width of the game window's content and drawing space
 extern float winHeight;  // 768.0
@@ -68,6 +74,8 @@ public:
     // The game window's input listener: an event joined the queue, so the poll runs.
     void inputArrived();
     void processUserEvent(UserEvent* userEvent);
+    // Runs the events a user event queued right away (as the event tick would).
+    void runQueuedEventsNow();
     uint32_t getRegionColorCountForPiece(BoardPiece* piece, int32_t* flags);
     void selectRegionColorPieces(BoardPiece* piece, int32_t* flags);
     void deSelectRegionColorPieces(BoardPiece* piece, int32_t* flags);
@@ -90,8 +98,27 @@ public:
     // True while a selected 3D piece is on the board: it spins and turns after the pointer,
     // so each frame differs from the last.
     bool boardFrameIsAnimated() const;
-    // What the board frame shows has changed: the next event tick draws it.
+    // What the board frame shows has changed; the next event tick draws it. markFrameDirty:
+    // draw all of it again. markCellDirty: that cell (column, row) shows something new that
+    // the board's pieces do not tell (an outline over it). requestFrame: something changed;
+    // the frame finds what by comparing the game with what it shows.
     void markFrameDirty();
+    void markCellDirty(int32_t x, int32_t y);
+    void requestFrame();
+    // The parts of a board frame: the unchanging part (background, board frame), and the
+    // pieces and texts, all or only those that reach into the clip.
+    void drawStaticLayer();
+    void drawPiecesAndTexts(const presentation::Rect* clip, float modelReach);
+    // Draws the frame into the window's back buffer (present) or only off screen.
+    void drawBoardFrame(bool present);
+    presentation::Rect nameBounds(float x, float y, const std::string& name);
+    void drawGameName(float x, float y, const std::string& name);
+    // One frame of a made-up board drawn off screen, so that the renderer has compiled what
+    // the first real frame needs before the player asks for it.
+    void warmUpRenderer();
+    // The launch after the selection window has been painted: the OpenGL context, the
+    // background, the warm-up; then a game asked for meanwhile starts.
+    void finishLaunching();
 
     // --- state (public so that tests and the subsystems' files can reach it) ---
     platform::Toolkit& toolkit;
@@ -138,4 +165,18 @@ public:
     bool frameDirty = true;
     // Set by the first game start, from which on the event timer serves every game.
     bool playTimersStarted = false;
+
+    // What the frame on screen shows, for redrawing only what changed.
+    std::unique_ptr<presentation::FrameCache> frameCache;
+    // Each frame drawn whole, straight into the window (a reference for tests).
+    bool directFrames = false;
+    // A game name beyond the bitmap font's Latin-1, as a text texture.
+    uint32_t nameTexture = 0;
+    std::string nameTextureText;
+
+    // Launching: done once the context and the background exist; Start pressed before that
+    // starts the game then. onLaunched hears whether the launch could finish.
+    bool launchComplete = false;
+    bool startPending = false;
+    std::function<void(bool ok)> onLaunched;
 };

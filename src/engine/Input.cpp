@@ -23,8 +23,12 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
         userEventTimer.reset();
         return;
     }
-    // Until the event timer has announced the start, input waits in the queue.
-    if (gameStarted) return;
+    // Until the event timer has announced the start, input waits in the queue (and the poll
+    // rests: the announcement wakes it).
+    if (gameStarted) {
+        userEventTimer.reset();
+        return;
+    }
 
     while (!gameStarted) {
         std::optional<platform::InputEvent> next = gameWindow->takeNextInput();
@@ -40,7 +44,10 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
                                                  ? int8_t{0}
                                                  : static_cast<int8_t>(event.characters[0]);
                     UserEvent* userEvent = charIsUserAction(character);
-                    if (userEvent && !gamePaused) processUserEvent(userEvent);
+                    if (userEvent && !gamePaused) {
+                        processUserEvent(userEvent);
+                        runQueuedEventsNow();
+                    }
                     if (keyCode == platform::kKeyCodeEscape) {
                         // A new board of the same game, from the best-score screen as well.
                         gameInfo->boardSpec.pieces.clear();
@@ -66,15 +73,19 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
                 case platform::InputEvent::LeftMouseUp:
                     upPiece = getBoardPieceAtWindowX(event.x, event.y);
                     if (upPiece && upPiece->pieceID != 0) {
-                        if (UserEvent* userEvent = mouseUpIsUserAction())
+                        if (UserEvent* userEvent = mouseUpIsUserAction()) {
                             processUserEvent(userEvent);
+                            runQueuedEventsNow();
+                        }
                     }
                     break;
                 case platform::InputEvent::LeftMouseDown:
                     downPiece = getBoardPieceAtWindowX(event.x, event.y);
                     if (downPiece && downPiece->pieceID != 0) {
-                        if (UserEvent* userEvent = mouseDownIsUserAction())
+                        if (UserEvent* userEvent = mouseDownIsUserAction()) {
                             processUserEvent(userEvent);
+                            runQueuedEventsNow();
+                        }
                     }
                     break;
                 default:
@@ -84,7 +95,13 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
         prevEventType = event.type;
         if (event.type == platform::InputEvent::KeyDown) prevKeyCode = keyCode;
     }
-    if (!gameWindow->hasPendingInput()) userEventTimer.reset();
+    if (gameStarted || !gameWindow->hasPendingInput()) userEventTimer.reset();
+}
+
+void TarnelAppDelegate::runQueuedEventsNow() {
+    // What the player's action queued runs now, not at the next tick; the queue keeps its
+    // order, and a drain in progress (an alert up) is never entered again.
+    if (gameInfo && gameInfo->eventQueue && !drainingEvents) processEvents(nullptr);
 }
 
 void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
@@ -124,7 +141,7 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
                 }
             }
             if (removed) {
-                markFrameDirty();
+                requestFrame();
                 queueEventOfType(EventSelectionRemoved);
             }
             break;

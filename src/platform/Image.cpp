@@ -1,6 +1,7 @@
 #include "platform/Image.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -133,6 +134,18 @@ bool drawText(uint8_t* rgba, int width, int height, int bytesPerRow, const char*
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
     painter.drawText(QRect(0, 0, width, height), flags, QString::fromUtf8(text));
     return painter.end();
+}
+
+float fontAscent(const std::string& fontName, float size) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !(size > 0))
+        return size * 0.8f;
+    // Measured on a picture at 72 dots per inch, as drawText draws.
+    QImage device(1, 1, QImage::Format_RGBA8888_Premultiplied);
+    device.setDotsPerMeterX(2835);
+    device.setDotsPerMeterY(2835);
+    QFont font(QString::fromStdString(fontName));
+    font.setPointSizeF(size);
+    return static_cast<float>(QFontMetricsF(font, &device).ascent());
 }
 
 }  // namespace platform

@@ -31,4 +31,7 @@ bool mainScreenSize(float& width, float& height);
 bool drawText(uint8_t* rgba, int width, int height, int bytesPerRow, const char* text,
               const std::string& fontName, float size, const uint8_t colour[4], bool wrap);
 
+// How far the font's glyphs rise above the baseline, in pixels, as drawText lays them out.
+float fontAscent(const std::string& fontName, float size);
+
 }  // namespace platform

@@ -45,10 +45,11 @@ int platform::runApplication(int argc, char** argv) {
 
         TarnelAppDelegate controller(toolkit);
         // Launching completes once the loop runs, as a desktop application's does.
-        QTimer::singleShot(0, &app, [&controller] {
-            controller.applicationDidFinishLaunching();
-            if (controller.launchFailed) QCoreApplication::exit(1);
-        });
+        // Without a context the run ends, after the alert that says so.
+        controller.onLaunched = [](bool ok) {
+            if (!ok) QCoreApplication::exit(1);
+        };
+        QTimer::singleShot(0, &app, [&controller] { controller.applicationDidFinishLaunching(); });
         status = app.exec();
         setSharedToolkit(nullptr);
     }

@@ -31,6 +31,19 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <optional>
+
+// Xlib last: its macros (None, Bool, ...) clash with Qt's names.
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef Expose
+#undef Unsorted
 
 #include "platform/MyWindow.h"
 
@@ -312,6 +325,13 @@ struct QtToolkit::Impl {
     std::function<void()> quit;
     int modalDepth = 0;
     bool keyDownMenuAction = false;
+    bool selectionPainted = false;
+    std::vector<std::function<void()>> afterPaint;
+    void runAfterPaint() {
+        auto callbacks = std::move(afterPaint);
+        afterPaint.clear();
+        for (auto& c : callbacks) c();
+    }
     uint64_t swaps = 0;
 
     void requestQuit() {
@@ -453,6 +473,8 @@ class GameGLWindow : public QWindow {
     std::deque<InputEvent> queue;
     std::function<void()> listener;
     std::function<void()> exposeListener;
+    // Where the pointer was last seen on the screen (Qt's coordinates); none before it was.
+    std::optional<QPointF> pointer;
 
   protected:
     void exposeEvent(QExposeEvent*) override {
@@ -461,14 +483,27 @@ class GameGLWindow : public QWindow {
             l();
         }
     }
-    void mousePressEvent(QMouseEvent* e) override { mouse(InputEvent::LeftMouseDown, e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { mouse(InputEvent::LeftMouseUp, e); }
+    void mousePressEvent(QMouseEvent* e) override {
+        pointerMoved(e);
+        mouse(InputEvent::LeftMouseDown, e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        pointerMoved(e);
+        mouse(InputEvent::LeftMouseUp, e);
+    }
+    // The pointer as the window's own events tell it: asking the X server for it costs a
+    // round trip, and a frame asks once for every spinning piece.
+    void mouseMoveEvent(QMouseEvent* e) override {
+        pointerMoved(e);
+        e->accept();
+    }
     // Qt sends the second press of a double click as a press and then this; the press
     // was recorded already.
     void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
     void keyPressEvent(QKeyEvent* e) override { d_.recordKey(e); }
 
   private:
+    void pointerMoved(QMouseEvent* e) { pointer = e->globalPosition(); }
     void mouse(uint32_t type, QMouseEvent* e) {
         e->accept();
         if (e->button() != Qt::LeftButton) return;
@@ -539,6 +574,16 @@ bool usableContext(QOpenGLContext& context) {
     return context.nativeInterface<QNativeInterface::QGLXContext>() != nullptr;
 }
 
+// GLUT's bitmap font opens a display connection of its own, from DISPLAY, and ends the
+// process when it cannot: where Qt reached its display some other way (Wayland without
+// Xwayland, another -display), the game would die at its first text.
+bool bitmapFontDisplayReachable() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XCloseDisplay(display);
+    return true;
+}
+
 class QtGameWindow : public GameWindow {
   public:
     QtGameWindow(QtToolkit::Impl& d, int width, int height) : d_(d) {
@@ -554,7 +599,8 @@ class QtGameWindow : public GameWindow {
         gl->create();
         auto* context = new QOpenGLContext;
         context->setFormat(format);
-        if (context->create() && usableContext(*context) && context->makeCurrent(gl)) {
+        if (bitmapFontDisplayReachable() && context->create() && usableContext(*context) &&
+            context->makeCurrent(gl)) {
             // The first current surface sets the default viewport; make sure it is the view's
             // whole fixed size, whatever the window measured at that moment.
             const qreal ratio = gl->devicePixelRatio();
@@ -604,7 +650,9 @@ class QtGameWindow : public GameWindow {
     void setInputListener(std::function<void()> l) override { gl->listener = std::move(l); }
     bool currentEventIsKeyDown() const override { return d_.keyDownMenuAction; }
     void mouseLocationOnScreen(float& x, float& y) const override {
-        const QPoint p = QCursor::pos();
+        // Until the pointer has moved over the window, ask once where it is.
+        if (!gl->pointer) gl->pointer = QPointF(QCursor::pos());
+        const QPointF p = *gl->pointer;
         QScreen* s = QGuiApplication::primaryScreen();
         const QRect g = s ? s->geometry() : QRect();
         x = static_cast<float>(p.x() - g.x());
@@ -689,6 +737,25 @@ class QtSelectionWindow : public SelectionWindow {
   private:
     MyWindow* w_;
     std::function<void()> select_, start_;
+};
+
+// Notes the selection window's first paint, and lets what waits for it run right after.
+class FirstPaintFilter : public QObject {
+  public:
+    explicit FirstPaintFilter(QtToolkit::Impl& d) : QObject(d.selection), d_(d) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !d_.selectionPainted) {
+            d_.selectionPainted = true;
+            // Zero delay: after this paint has reached the screen.
+            QTimer::singleShot(0, &d_.timerOwner, [&d = d_] { d.runAfterPaint(); });
+        }
+        return false;
+    }
+
+  private:
+    QtToolkit::Impl& d_;
 };
 
 bool ShortcutFilter::eventFilter(QObject*, QEvent* event) {
@@ -790,6 +857,7 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
         if (!d.game || !d.game->isVisible()) d.requestQuit();
     };
     d.selectionApi = std::make_unique<QtSelectionWindow>(d.selection);
+    d.selection->installEventFilter(new FirstPaintFilter(d));
 }
 
 QtToolkit::~QtToolkit() = default;
@@ -849,7 +917,8 @@ std::unique_ptr<Timer> QtToolkit::scheduleRepeatingTimer(double seconds,
     r->callback = std::move(callback);
     auto* t = new QTimer(&d_->timerOwner);
     const double ms = std::isfinite(seconds) ? std::round(seconds * 1000.0) : 1000.0;
-    t->setInterval(static_cast<int>(std::clamp(ms, 1.0, 2147483647.0)));
+    // The input poll (1 ms) runs as soon as the loop is free: it exists only while input waits.
+    t->setInterval(static_cast<int>(std::clamp(ms <= 1.0 ? 0.0 : ms, 0.0, 2147483647.0)));
     t->setTimerType(seconds <= 0.1 ? Qt::PreciseTimer : Qt::CoarseTimer);
     std::weak_ptr<TimerRecord> weak = r;
     QObject::connect(t, &QTimer::timeout, t, [weak] {
@@ -872,6 +941,19 @@ Menu& QtToolkit::mainMenu() {
 
 void QtToolkit::onMenuAction(std::function<void(MenuItem*)> action) {
     d_->menuAction = std::move(action);
+}
+
+void QtToolkit::afterFirstPaint(std::function<void()> callback) {
+    Impl& d = *d_;
+    d.afterPaint.push_back(std::move(callback));
+    if (d.selectionPainted || !d.selection->isVisible()) {
+        // Painted already, or never going to be.
+        QTimer::singleShot(0, &d.timerOwner, [&d] { d.runAfterPaint(); });
+        return;
+    }
+    // A paint that never comes (a window manager that does not map the window) must not
+    // hold the launch up for ever.
+    QTimer::singleShot(1000, &d.timerOwner, [&d] { d.runAfterPaint(); });
 }
 
 GameWindow* QtToolkit::createGameWindow(int width, int height) {

@@ -40,6 +40,7 @@ class QtToolkit : public Toolkit {
                                                   std::function<void(Timer&)> callback) override;
     Menu& mainMenu() override;
     void onMenuAction(std::function<void(MenuItem*)> action) override;
+    void afterFirstPaint(std::function<void()> callback) override;
     GameWindow* createGameWindow(int width, int height) override;
     GameWindow* gameWindow() override;
     SelectionWindow& selectionWindow() override;

@@ -140,7 +140,8 @@ class Toolkit {
     // Modal open panel; the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> runOpenPanel() = 0;
 
-    // A repeating timer on the main thread. It stops while a modal alert or panel is up.
+    // A repeating timer on the main thread. It stops while a modal alert or panel is up. One
+    // of a millisecond or less runs each time the event loop is free.
     virtual std::unique_ptr<Timer> scheduleRepeatingTimer(double seconds,
                                                           std::function<void(Timer&)> callback) = 0;
 
@@ -149,8 +150,14 @@ class Toolkit {
     // Called with the chosen item when an "Actions" item is chosen.
     virtual void onMenuAction(std::function<void(MenuItem*)> action) = 0;
 
+    // Runs the callback once, soon after the selection window has first been painted (right
+    // away when nothing is going to be painted). The launch does its slow part there, so that
+    // the player sees the window first.
+    virtual void afterFirstPaint(std::function<void()> callback) = 0;
+
     // The game window (1024 x 768 content, titled, not resizable). Created on first call;
-    // null when no OpenGL context can be made.
+    // null when no OpenGL context can be made, or when the bitmap font's X display cannot be
+    // reached (without it no text could be drawn).
     virtual GameWindow* createGameWindow(int width, int height) = 0;
     virtual GameWindow* gameWindow() = 0;
     virtual SelectionWindow& selectionWindow() = 0;

@@ -28,6 +28,11 @@ void TarnelAppDelegate::selectGame(void*) {
 }
 
 void TarnelAppDelegate::startGame(void*) {
+    if (!launchComplete) {
+        // The window and its renderer are still being made; the game starts when they are.
+        startPending = !launchFailed;
+        return;
+    }
     if (gameInfo) {
         // The pieces under the last press and release go with the board.
         downPiece = upPiece = nullptr;
@@ -63,6 +68,8 @@ void TarnelAppDelegate::checkMenuAction(platform::MenuItem* sender) {
     if (!sender) return;
     const std::string key = sender->keyEquivalent();
     if (key.empty()) return;
-    if (UserEvent* userEvent = charIsUserAction(static_cast<int8_t>(key[0])))
+    if (UserEvent* userEvent = charIsUserAction(static_cast<int8_t>(key[0]))) {
         processUserEvent(userEvent);
+        runQueuedEventsNow();
+    }
 }

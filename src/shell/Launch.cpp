@@ -5,12 +5,14 @@
 #include <cstdlib>
 
 #include "TarnelAppDelegate.h"
+#include "presentation/FrameCache.h"
 #include "shell/GLState.h"
 
 float winWidth = 1024.0f;
 float winHeight = 768.0f;
 
-TarnelAppDelegate::TarnelAppDelegate(platform::Toolkit& tk) : toolkit(tk) {
+TarnelAppDelegate::TarnelAppDelegate(platform::Toolkit& tk)
+    : toolkit(tk), frameCache(std::make_unique<presentation::FrameCache>()) {
     platform::SelectionWindow& selection = toolkit.selectionWindow();
     window_ = &selection;
     gameSelection = &selection;
@@ -55,25 +57,43 @@ void TarnelAppDelegate::applicationDidFinishLaunching() {
     launchFailed = false;
 
     clearPieceSprites(1);
-    if (!initWindow()) return;
+    launchComplete = false;
+    startPending = false;
+    // The list is filled before the window's first paint; the slow part of the launch (the
+    // OpenGL context, which loads the renderer, and the background) comes right after it.
+    setupGameSelections();
+    toolkit.afterFirstPaint([this] { finishLaunching(); });
+}
+
+void TarnelAppDelegate::finishLaunching() {
+    if (!initWindow()) {
+        if (onLaunched) onLaunched(false);
+        return;
+    }
     loadBGTexture();
     if (gameWindow) gameWindow->orderOut();
-    setupGameSelections();
+    warmUpRenderer();
+    launchComplete = true;
+    if (onLaunched) onLaunched(true);
+    // Start was pressed while the launch finished: the game starts now.
+    if (startPending) {
+        startPending = false;
+        startGame();
+    }
 }
 
 bool TarnelAppDelegate::initWindow() {
     gameWindow = toolkit.createGameWindow(static_cast<int>(winWidth), static_cast<int>(winHeight));
     if (!gameWindow) {
-        // Without a context nothing can be drawn; the run ends here.
+        // Without a context (or the bitmap font) nothing can be drawn; the run ends here.
         std::fprintf(stderr, "tarnel: no OpenGL context could be made; quitting.\n");
         toolkit.runAlert("Tarnel cannot start",
                          "No OpenGL context could be made, so the game cannot be drawn.", "OK");
         launchFailed = true;
         return false;
     }
-    gameWindow->makeKeyAndOrderFront();
+    // The game window stays hidden until a game starts.
     gameWindow->glView().setExposeListener([this] { windowExposed(); });
-    // GLUT, for the bitmap font, is set up with the first text drawn (presentation).
     if (gameWindow->glView().makeCurrent()) setupGameGLState(winWidth, winHeight);
     return true;
 }
