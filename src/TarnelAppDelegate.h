@@ -18,12 +18,12 @@ class FrameCache;
 struct Rect;
 }  // namespace presentation
 
-extern float winWidth;   // 1024.0: width of the game window's content and drawing space
-extern float winHeight;  // 768.0
+extern float winWidth;    // 1024.0: width of the game window's content and drawing space
+extern float winHeight;   // 768.0
 extern int32_t rotValue;  // spin angle of selected 3D pieces, +3 per board frame
 
 class TarnelAppDelegate {
-public:
+  public:
     explicit TarnelAppDelegate(platform::Toolkit& toolkit);
     ~TarnelAppDelegate();
     TarnelAppDelegate(const TarnelAppDelegate&) = delete;
@@ -109,8 +109,8 @@ public:
     // pieces and texts, all or only those that reach into the clip.
     void drawStaticLayer();
     void drawPiecesAndTexts(const presentation::Rect* clip, float modelReach);
-    // Draws the frame into the window's back buffer (present) or only off screen.
-    void drawBoardFrame(bool present);
+    // Draws the frame into the window's back buffer, redrawing what changed.
+    void drawBoardFrame();
     presentation::Rect nameBounds(float x, float y, const std::string& name);
     void drawGameName(float x, float y, const std::string& name);
     // One frame of a made-up board drawn off screen, so that the renderer has compiled what
@@ -123,8 +123,8 @@ public:
     // --- state (public so that tests and the subsystems' files can reach it) ---
     platform::Toolkit& toolkit;
     platform::SelectionWindow* window_ = nullptr;
-    const plist::Value* currentRules = nullptr;            // a value of allGameRules
-    std::optional<plist::Value> allGameRules;              // none: not loaded or unreadable
+    const plist::Value* currentRules = nullptr;  // a value of allGameRules
+    std::optional<plist::Value> allGameRules;    // none: not loaded or unreadable
     platform::GameWindow* gameWindow = nullptr;
     platform::SelectionWindow* gameSelection = nullptr;    // the pop-up list lives in it
     platform::SelectionWindow* gameDescription = nullptr;  // and the description view

@@ -102,6 +102,26 @@ bool decodeImage(const uint8_t* bytes, size_t length, Image& out, bool keepGrey)
     return true;
 }
 
+bool scaleImage(Image& image, int width, int height) {
+    if (width <= 0 || height <= 0 || image.width <= 0 || image.height <= 0) return false;
+    if (image.width == width && image.height == height) return true;
+    const bool alpha = image.bitsPerPixel == 32;
+    if (!alpha && image.bitsPerPixel != 24) return false;
+    // Borrowed, not copied; alpha is scaled premultiplied, so that clear pixels lend no colour.
+    const QImage source(image.pixels.data(), image.width, image.height, image.bytesPerRow,
+                        alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    const QImage scaled =
+        (alpha ? source.convertToFormat(QImage::Format_RGBA8888_Premultiplied) : source)
+            .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull()) return false;
+    Image out;
+    copyRows(scaled.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888),
+             alpha ? 4 : 3, out);
+    out.hasAlpha = image.hasAlpha;
+    image = std::move(out);
+    return true;
+}
+
 bool mainScreenSize(float& width, float& height) {
     width = height = 0;
     QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())

@@ -22,6 +22,10 @@ struct Image {
 // own layout; otherwise it is widened to RGB or RGBA. False when it cannot be decoded.
 bool decodeImage(const uint8_t* bytes, size_t length, Image& out, bool keepGrey);
 
+// Scales a colour picture (RGB or RGBA) to width x height with smooth (area-averaging)
+// filtering. False, leaving it as it was, for any other layout or size.
+bool scaleImage(Image& image, int width, int height);
+
 // Size of the main screen; false (and 0 x 0) when there is none.
 bool mainScreenSize(float& width, float& height);
 

@@ -7,6 +7,7 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -74,7 +75,11 @@ bool toLatin1(const std::string& utf8, std::string& latin1) {
 bool isUtf8(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        const size_t n = c < 0x80         ? 1
+                         : (c >> 5) == 6  ? 2
+                         : (c >> 4) == 14 ? 3
+                         : (c >> 3) == 30 ? 4
+                                          : 0;
         if (n == 0 || i + n > text.size() || (n == 2 && c < 0xC2)) return false;
         for (size_t k = 1; k < n; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -128,8 +133,8 @@ BoardLayout layoutFor(const GameInfo& game) {
     if (game.pieceSpec.squareShapes) {
         l.pieceWidth = l.pieceHeight;
         l.cellWidth = l.cellHeight;
-        l.leftEdge = static_cast<float>(
-            (static_cast<double>(winWidth) - columns * l.cellWidth) / 2.0);
+        l.leftEdge =
+            static_cast<float>((static_cast<double>(winWidth) - columns * l.cellWidth) / 2.0);
     } else {
         l.pieceWidth = l.cellWidth - 3;
         l.leftEdge = (winWidth - winHeight) / 2 + l.margin;
@@ -234,7 +239,8 @@ Sprite* warmUpModel(float size) {
         {{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}},
         {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}},
     };
-    const float normals[6][3] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    const float normals[6][3] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0},
+                                 {1, 0, 0}, {0, 1, 0},  {0, -1, 0}};
     s->primitive = GL_QUADS;
     s->vertexCount = 24;
     s->vertices = static_cast<Vector3*>(calloc(24, sizeof(Vector3)));
@@ -347,7 +353,7 @@ void TarnelAppDelegate::drawBoard() {
     frameDirty = false;
     if (!gameWindow || !gameWindow->glView().makeCurrent()) return;
     if (!gameInfo) return;
-    drawBoardFrame(true);
+    drawBoardFrame();
     glFlush();
     gameWindow->glView().flushBuffer();
     // Wraps instead of overflowing after years of frames; only its value mod 360 is read.
@@ -385,8 +391,8 @@ void TarnelAppDelegate::drawPiecesAndTexts(const presentation::Rect* clip, float
     const GameInfo& game = *gameInfo;
     const BoardLayout l = layoutFor(game);
     const uint32_t width = game.boardSpec.boardWidth, height = game.boardSpec.boardHeight;
-    const bool hasCells = width && height &&
-                          game.boardSpec.pieces.size() >= static_cast<size_t>(width) * height;
+    const bool hasCells =
+        width && height && game.boardSpec.pieces.size() >= static_cast<size_t>(width) * height;
 
     glEnable(GL_LIGHTING);
     if (hasCells) {
@@ -424,7 +430,7 @@ void TarnelAppDelegate::drawPiecesAndTexts(const presentation::Rect* clip, float
         drawGameName(2, top, game.gameName);
 }
 
-void TarnelAppDelegate::drawBoardFrame(bool present) {
+void TarnelAppDelegate::drawBoardFrame() {
     const GameInfo& game = *gameInfo;
     const BoardLayout l = layoutFor(game);
     presentation::FrameCache& cache = *frameCache;
@@ -438,21 +444,18 @@ void TarnelAppDelegate::drawBoardFrame(bool present) {
         // The whole frame, straight into the window.
         drawStaticLayer();
         drawPiecesAndTexts(nullptr, 0);
-        cache.frameValid = false;
         return;
     }
 
-    const presentation::StaticKey key{game.boardSpec.boardWidth,  game.boardSpec.boardHeight,
+    const presentation::StaticKey key{game.boardSpec.boardWidth,
+                                      game.boardSpec.boardHeight,
                                       game.boardSpec.hasLauncher != 0,
-                                      game.pieceSpec.squareShapes != 0, bgTexture,
-                                      bgTextureWidth, bgTextureHeight};
-    if (!cache.staticValid || !(cache.staticKey == key)) {
-        cache.bindStatic();
-        drawStaticLayer();
-        cache.staticKey = key;
-        cache.staticValid = true;
-        cache.frameValid = false;
-    }
+                                      game.pieceSpec.squareShapes != 0,
+                                      bgTexture,
+                                      bgTextureWidth,
+                                      bgTextureHeight};
+    const bool staticChanged = !cache.staticValid || !(cache.staticKey == key);
+    if (staticChanged) cache.frameValid = false;
 
     const uint32_t width = game.boardSpec.boardWidth, height = game.boardSpec.boardHeight;
     const size_t cellCount = static_cast<size_t>(width) * height;
@@ -468,8 +471,7 @@ void TarnelAppDelegate::drawBoardFrame(bool present) {
     // What to draw again: everything, or the rectangles of what changed.
     std::vector<Rect> dirty;
     bool whole = !cache.frameValid || cache.wholeMarked || cache.cells.size() != shown.size() ||
-                 cache.name != game.gameName || model != cache.model ||
-                 (needsModel && !model);
+                 cache.name != game.gameName || model != cache.model || (needsModel && !model);
     if (!whole) {
         const Overhang o = overhangFor(l, cache.modelReach);
         const auto cellRect = [&](int64_t x, int64_t y) {
@@ -479,8 +481,8 @@ void TarnelAppDelegate::drawBoardFrame(bool present) {
         };
         for (size_t i = 0; i < shown.size(); ++i) {
             if (shown[i] == cache.cells[i] && !spins(shown[i])) continue;
-            dirty.push_back(cellRect(static_cast<int64_t>(i / height),
-                                     static_cast<int64_t>(i % height)));
+            dirty.push_back(
+                cellRect(static_cast<int64_t>(i / height), static_cast<int64_t>(i % height)));
         }
         for (const auto& [x, y] : cache.markedCells)
             if (x >= 0 && y >= 0 && static_cast<uint32_t>(x) < width &&
@@ -500,23 +502,41 @@ void TarnelAppDelegate::drawBoardFrame(bool present) {
 
     const float sx = static_cast<float>(cache.width()) / winWidth;
     const float sy = static_cast<float>(cache.height()) / winHeight;
-    for (const Rect& r : dirty) {
-        const int px0 = std::clamp(static_cast<int>(std::floor(r.x0 * sx)), 0, cache.width());
-        const int py0 = std::clamp(static_cast<int>(std::floor(r.y0 * sy)), 0, cache.height());
-        const int px1 = std::clamp(static_cast<int>(std::ceil(r.x1 * sx)), 0, cache.width());
-        const int py1 = std::clamp(static_cast<int>(std::ceil(r.y1 * sy)), 0, cache.height());
-        if (px1 <= px0 || py1 <= py0) continue;
-        cache.restoreStatic(px0, py0, px1, py1);
-        glScissor(px0, py0, px1 - px0, py1 - py0);
-        glEnable(GL_SCISSOR_TEST);
-        // Pieces are found by the rectangle in drawing units (what they may reach), drawn
-        // clipped to it in pixels, in the order of a whole frame.
-        const Rect clip{px0 / sx, py0 / sy, px1 / sx, py1 / sy};
-        drawPiecesAndTexts(whole ? nullptr : &clip, cache.modelReach);
-        glDisable(GL_SCISSOR_TEST);
+    if (whole) {
+        // Drawn into the window as a whole frame always was; its unchanging part is kept
+        // for the frames after it, and so is the frame.
+        if (staticChanged) {
+            drawStaticLayer();
+            cache.saveStatic();
+            cache.staticKey = key;
+            cache.staticValid = true;
+        } else {
+            cache.restoreStatic(0, 0, cache.width(), cache.height());
+        }
+        drawPiecesAndTexts(nullptr, 0);
+        cache.saveFrame(0, 0, cache.width(), cache.height());
+    } else {
+        // The last frame again (a swap leaves the back buffer undefined), then each changed
+        // rectangle: the unchanging part under it, and every piece and text that reaches into
+        // it, clipped to it, in the order of a whole frame.
+        cache.restoreFrame();
+        std::vector<std::array<int, 4>> pixels;
+        for (const Rect& r : dirty) {
+            const int px0 = std::clamp(static_cast<int>(std::floor(r.x0 * sx)), 0, cache.width());
+            const int py0 = std::clamp(static_cast<int>(std::floor(r.y0 * sy)), 0, cache.height());
+            const int px1 = std::clamp(static_cast<int>(std::ceil(r.x1 * sx)), 0, cache.width());
+            const int py1 = std::clamp(static_cast<int>(std::ceil(r.y1 * sy)), 0, cache.height());
+            if (px1 <= px0 || py1 <= py0) continue;
+            pixels.push_back({px0, py0, px1, py1});
+            cache.restoreStatic(px0, py0, px1, py1);
+            glScissor(px0, py0, px1 - px0, py1 - py0);
+            glEnable(GL_SCISSOR_TEST);
+            const Rect clip{px0 / sx, py0 / sy, px1 / sx, py1 / sy};
+            drawPiecesAndTexts(&clip, cache.modelReach);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        for (const auto& p : pixels) cache.saveFrame(p[0], p[1], p[2], p[3]);
     }
-    if (present) cache.present();
-    presentation::FrameCache::bindWindow();
 
     cache.cells = std::move(shown);
     cache.score = score;
@@ -558,9 +578,9 @@ void TarnelAppDelegate::warmUpRenderer() {
     pieceSprites[1] = warmUpModel(90.0f);
     const int32_t rot = rotValue;
     // A whole frame, then one that redraws a few cells: both ways a frame is made.
-    drawBoardFrame(true);
+    drawBoardFrame();
     gameInfo->boardSpec.pieces[9].selected = 1;
-    drawBoardFrame(true);
+    drawBoardFrame();
     glFinish();
     rotValue = rot;
     // Its model goes with it, without a word: it was never a board of the player's.

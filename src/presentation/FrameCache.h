@@ -1,6 +1,6 @@
 // What the board frame on screen shows, kept so that a new frame redraws only what changed:
-// the frame itself in an offscreen framebuffer, and its unchanging part (background and board
-// frame) in another, made once per board layout.
+// a copy of the frame in an offscreen framebuffer, and its unchanging part (background and
+// board frame) in another, made once per board layout.
 #pragma once
 
 #include <algorithm>
@@ -54,13 +54,15 @@ class FrameCache {
     // Forgets the GL objects without deleting them (their context is gone).
     void abandon();
 
-    // Binds the framebuffer that holds the frame being built (for drawing and reading).
-    void bindFrame() const;
-    void bindStatic() const;
-    // Copies the rectangle (in pixels) of the unchanging part into the frame, colour and depth.
+    // Frames are drawn into the window's own back buffer, as a whole frame is (the same
+    // rasterisation, to the pixel); these copy between it and the two kept framebuffers.
+    // The unchanging part, colour and depth: all of it saved, a rectangle (pixels) restored.
+    void saveStatic() const;
     void restoreStatic(int x0, int y0, int x1, int y1) const;
-    // Copies the whole frame into the window's back buffer and binds the window again.
-    void present() const;
+    // The frame shown: the redrawn rectangles saved, all of it restored into a fresh back
+    // buffer (whose content a buffer swap leaves undefined).
+    void saveFrame(int x0, int y0, int x1, int y1) const;
+    void restoreFrame() const;
     static void bindWindow();
 
     int width() const { return width_; }
