@@ -314,6 +314,52 @@ class Game:
             self.log.close()
 
 
+def launch_stable(x, argv, folder):
+    """Starts a program; ns from exec to its first big window mapped and then painted and
+    stable (not one colour, and the same in two screenshots 20 ms apart). The same method
+    for the game and for its peer."""
+    x.watch_maps()
+    log = open(os.path.join(folder, "peer.log"), "w")
+    env = dict(os.environ, HOME=folder)
+    t0 = time.perf_counter_ns()
+    proc = subprocess.Popen(argv, cwd=folder, stdout=log, stderr=subprocess.STDOUT, env=env)
+    while True:
+        window, _ = x.next_map(20)
+        if window is None:
+            raise RuntimeError(f"{argv[0]}: no window mapped within 20 s")
+        geo = x.geometry(window)
+        if geo and geo[2] > 100 and geo[3] > 100:
+            break
+    gx, gy, gw, gh = geo
+    last = None
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        data, _ = x.grab(gx, gy, gw, gh)
+        if len(set(data[i:i + 3] for i in range(0, len(data), 4 * 97))) > 2 and data == last:
+            return proc, log, geo, time.perf_counter_ns() - t0 - 20_000_000
+        last = data
+        time.sleep(0.02)
+    raise RuntimeError(f"{argv[0]}: never painted")
+
+
+def peer_click(x, geo):
+    """ns from a real click in the peer's grid to the first changed screenshot around it."""
+    gx, gy, gw, gh = geo
+    for fx, fy in ((0.3, 0.3), (0.5, 0.5), (0.7, 0.4), (0.4, 0.7), (0.6, 0.6), (0.2, 0.5)):
+        cx, cy = gx + int(gw * fx), gy + int(gh * fy)
+        x.move(cx, cy)
+        time.sleep(0.15)
+        rect = (cx - 40, cy - 40, 80, 80)
+        before, _ = x.grab(*rect)
+        x.press_release()
+        t0 = time.perf_counter_ns()
+        while time.perf_counter_ns() - t0 < 500_000_000:
+            now, _ = x.grab(*rect)
+            if now != before:
+                return time.perf_counter_ns() - t0
+    return None
+
+
 def pairs(cells):
     """Cells with a like-coloured right or upper neighbour: each in a region of two or more."""
     out = []
@@ -363,6 +409,8 @@ def main():
     ap.add_argument("--clicks", type=int, default=5, help="click samples per play run")
     ap.add_argument("--idle-seconds", type=float, default=10.0)
     ap.add_argument("--json")
+    ap.add_argument("--peer", default=shutil.which("sgt-samegame") or "/usr/games/sgt-samegame",
+                    help="Tatham's Same Game, measured in turns with the game")
     args = ap.parse_args()
 
     x = X()
@@ -371,7 +419,8 @@ def main():
     shutil.copy2(args.game, exe)
     results = {"startup_mapped_ms": [], "startup_painted_ms": [], "rss_selection_mib": [],
                "idle_cpu_percent": [], "rss_play_mib": [], "click_to_frame_ms": [],
-               "spinning_cpu_percent": [], "threads": []}
+               "spinning_cpu_percent": [], "threads": [], "removal_to_frame_ms": [],
+               "stable_ms": [], "peer_stable_ms": [], "peer_click_ms": []}
     try:
         # The first launch writes RulesDict.dict; every later one reads it, as players' do.
         first = Game(x, exe, folder)
@@ -389,6 +438,22 @@ def main():
             if i < args.play_runs:
                 play(g, geo, args, results)
             g.stop()
+            # The same screen-polling method, the game and its peer in turns.
+            proc, log, _, ns = launch_stable(x, [exe], folder)
+            results["stable_ms"].append(ns / 1e6)
+            proc.terminate()
+            proc.wait()
+            log.close()
+            if args.peer and os.path.exists(args.peer):
+                proc, log, pgeo, ns = launch_stable(x, [args.peer], folder)
+                results["peer_stable_ms"].append(ns / 1e6)
+                time.sleep(0.3)
+                click = peer_click(x, pgeo)
+                if click is not None:
+                    results["peer_click_ms"].append(click / 1e6)
+                proc.terminate()
+                proc.wait()
+                log.close()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -426,11 +491,21 @@ def play(g, geo, args, results):
         g.x.move(*g.centre(*cell))
         g.x.press_release()  # deselected again
         time.sleep(0.3)
-    # One removal, then the peak of the whole run.
+    # One removal (timed to the first changed frame of the removed cell), then the peak of
+    # the whole run.
     g.x.move(*g.centre(*candidates[0]))
     g.x.press_release()
-    time.sleep(0.2)
+    time.sleep(0.3)
+    rect = g.cell_rect(*candidates[0])
+    before, _ = g.x.grab(*rect)
+    t0 = time.perf_counter_ns()
     xdotool("key", "space")
+    while time.perf_counter_ns() - t0 < 2_000_000_000:
+        now, _ = g.x.grab(*rect)
+        if now != before:
+            # xdotool's own start-up is in the figure; it is the same for every build.
+            results["removal_to_frame_ms"].append((time.perf_counter_ns() - t0) / 1e6)
+            break
     time.sleep(1.0)
     results["rss_play_mib"].append(status_kib(pid, "VmHWM") / 1024)
 
