@@ -2,11 +2,13 @@
 // in the folder of the subsystem they belong to (shell, rules, engine, presentation).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "3DSpriteLib/3DSpriteLib.h"
 #include "platform/Plist.h"
@@ -109,8 +111,9 @@ class TarnelAppDelegate {
     // pieces and texts, all or only those that reach into the clip.
     void drawStaticLayer();
     void drawPiecesAndTexts(const presentation::Rect* clip, float modelReach);
-    // Draws the frame into the window's back buffer, redrawing what changed.
-    void drawBoardFrame();
+    // Draws the frame into the window's back buffer, redrawing what changed; the rectangles
+    // redrawn (pixels) go to *changed. True when the view can show just those.
+    bool drawBoardFrame(std::vector<std::array<int, 4>>* changed);
     presentation::Rect nameBounds(float x, float y, const std::string& name);
     void drawGameName(float x, float y, const std::string& name);
     // One frame of a made-up board drawn off screen, so that the renderer has compiled what

@@ -445,10 +445,11 @@ TEST_F(ModelPieces, FlatModelIsLeftUnscaled) {
 
 // Frames redraw only what changed: every frame of a game still shows exactly what drawing it
 // whole shows. A sequence of moves is drawn both ways and compared pixel by pixel.
-class PartialFrames : public BoardDrawing {
+class PartialFrames : public BoardDrawing, public ::testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
         BoardDrawing::SetUp();
+        rig.window.view.inParts = GetParam();
         rig.controller.loadBGTexture();  // the game's own picture: every pixel differs
         ASSERT_NE(rig.controller.bgTexture, 0u);
         rig.window.mouseX = 300, rig.window.mouseY = 500;
@@ -527,7 +528,7 @@ class PartialFrames : public BoardDrawing {
     GLuint lastSamples = 0;
 };
 
-TEST_F(PartialFrames, AGameDrawnChangeByChangeShowsWhatWholeFramesShow) {
+TEST_P(PartialFrames, AGameDrawnChangeByChangeShowsWhatWholeFramesShow) {
     makeMixedBoard(8, 8);
     expectSameAsWhole("first");
     const GLuint wholeSamples = lastSamples;
@@ -562,9 +563,14 @@ TEST_F(PartialFrames, AGameDrawnChangeByChangeShowsWhatWholeFramesShow) {
     EXPECT_EQ(lastSamples, 0u) << "an unchanged frame redraws nothing";
     rig.controller.windowExposed();
     expectSameAsWhole("after an expose");
+    // Something else presented (the best-score screen) and drew over the back buffer.
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    rig.window.view.flushBuffer();
+    expectSameAsWhole("after another screen");
 }
 
-TEST_F(PartialFrames, LayoutsWhoseModelsReachBeyondTheirCells) {
+TEST_P(PartialFrames, LayoutsWhoseModelsReachBeyondTheirCells) {
     // Tall cells and wide ones: a 3D piece stands w/2 above its bottom and may turn past its
     // cell; the board of 20 x 5 reaches beyond the window.
     const std::pair<int, int> sizes[] = {{5, 10}, {10, 3}, {20, 5}, {10, 20}};
@@ -580,6 +586,9 @@ TEST_F(PartialFrames, LayoutsWhoseModelsReachBeyondTheirCells) {
         for (int i = 0; i < 3; ++i) expectSameAsWhole(name + " spinning " + std::to_string(i));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Presenting, PartialFrames, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "InParts" : "BySwapping"; });
 
 TEST_F(BoardDrawing, ABoardWithoutCellsStillDrawsItsFrameAndTexts) {
     for (auto [w, h] : {std::pair{0, 8}, std::pair{8, 0}, std::pair{0, 0}}) {

@@ -33,8 +33,11 @@
 #include <deque>
 #include <optional>
 
-// Xlib last: its macros (None, Bool, ...) clash with Qt's names.
+// Xlib and GLX last: their macros (None, Bool, ...) clash with Qt's names.
+#include <GL/glx.h>
 #include <X11/Xlib.h>
+
+#include <cstring>
 #undef None
 #undef Bool
 #undef Status
@@ -538,16 +541,42 @@ class QtGLView : public GLView {
         }
     }
     uint64_t framesPresented() const override { return calls_; }
+    bool presentsInParts() const override { return copySubBuffer_ != nullptr; }
+    void flushBufferRect(int x0, int y0, int x1, int y1) override {
+        ++calls_;
+        if (!makeCurrent()) return;
+        if (!copySubBuffer_ || !window->isExposed()) {
+            context->functions()->glFlush();
+            return;
+        }
+        // Only the rectangle goes to the X server; the back buffer is never swapped, so it
+        // keeps the frame for the next one to build on.
+        copySubBuffer_(glXGetCurrentDisplay(), glXGetCurrentDrawable(), x0, y0, x1 - x0, y1 - y0);
+        ++d_.swaps;
+    }
     void setExposeListener(std::function<void()> l) override {
         window->exposeListener = std::move(l);
+    }
+    // Partial presenting where the GLX server side offers it (Mesa's own extension).
+    void findCopySubBuffer() {
+        copySubBuffer_ = nullptr;
+        auto* glx = context ? context->nativeInterface<QNativeInterface::QGLXContext>() : nullptr;
+        Display* display = glx ? glXGetCurrentDisplay() : nullptr;
+        if (!display) return;
+        const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+        if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return;
+        copySubBuffer_ = reinterpret_cast<CopySubBuffer>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
     }
 
     QOpenGLContext* context = nullptr;
 
   private:
+    using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
     QtToolkit::Impl& d_;
     GameGLWindow* window;
     uint64_t calls_ = 0;
+    CopySubBuffer copySubBuffer_ = nullptr;
 };
 
 QSurfaceFormat gameSurfaceFormat() {
@@ -608,6 +637,7 @@ class QtGameWindow : public GameWindow {
                                              static_cast<int>(height * ratio));
             view = std::make_unique<QtGLView>(d, gl);
             view->context = context;
+            view->findCopySubBuffer();
         } else {
             delete context;
             view = std::make_unique<QtGLView>(d, gl);

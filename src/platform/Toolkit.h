@@ -77,6 +77,12 @@ class GLView {
     virtual void flushBuffer() = 0;
     // Number of flushBuffer calls so far (frames presented).
     virtual uint64_t framesPresented() const = 0;
+    // True when a frame may be shown in part: flushBufferRect shows only a rectangle of the
+    // back buffer (pixels, from the bottom left), and the back buffer keeps what was drawn
+    // into it from frame to frame, as long as nothing calls flushBuffer. Views that swap
+    // buffers to present cannot.
+    virtual bool presentsInParts() const { return false; }
+    virtual void flushBufferRect(int /*x0*/, int /*y0*/, int /*x1*/, int /*y1*/) { flushBuffer(); }
     // Called whenever the view is exposed (shown, uncovered): what it showed may be gone, so
     // the listener draws the frame again. Drawing from inside the listener is fine. Views
     // that are never exposed (test views) may ignore it.

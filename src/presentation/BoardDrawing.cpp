@@ -353,9 +353,17 @@ void TarnelAppDelegate::drawBoard() {
     frameDirty = false;
     if (!gameWindow || !gameWindow->glView().makeCurrent()) return;
     if (!gameInfo) return;
-    drawBoardFrame();
+    std::vector<std::array<int, 4>> changed;
+    const bool inParts = drawBoardFrame(&changed);
     glFlush();
-    gameWindow->glView().flushBuffer();
+    platform::GLView& view = gameWindow->glView();
+    if (inParts) {
+        // Only what changed goes to the screen.
+        for (const auto& r : changed) view.flushBufferRect(r[0], r[1], r[2], r[3]);
+    } else {
+        view.flushBuffer();
+    }
+    frameCache->presentedAfter = view.framesPresented();
     // Wraps instead of overflowing after years of frames; only its value mod 360 is read.
     rotValue = static_cast<int32_t>(static_cast<uint32_t>(rotValue) + 3u);
 }
@@ -430,22 +438,28 @@ void TarnelAppDelegate::drawPiecesAndTexts(const presentation::Rect* clip, float
         drawGameName(2, top, game.gameName);
 }
 
-void TarnelAppDelegate::drawBoardFrame() {
+bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed) {
     const GameInfo& game = *gameInfo;
     const BoardLayout l = layoutFor(game);
     presentation::FrameCache& cache = *frameCache;
     const Sprite* model = pieceSprites[1];
+    platform::GLView& view = gameWindow->glView();
+    // Where presenting never swaps, the back buffer keeps the last frame; elsewhere a copy of
+    // it is kept in a framebuffer object.
+    const bool keeps = view.presentsInParts();
 
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
-    if (directFrames || !cache.prepare(viewport[2], viewport[3], samples)) {
+    if (directFrames || (!keeps && !cache.prepare(viewport[2], viewport[3], samples))) {
         // The whole frame, straight into the window.
         drawStaticLayer();
         drawPiecesAndTexts(nullptr, 0);
-        return;
+        return false;
     }
+    const int width = viewport[2], height = viewport[3];
+    const std::array<int, 4> all{0, 0, width, height};
 
     const presentation::StaticKey key{game.boardSpec.boardWidth,
                                       game.boardSpec.boardHeight,
@@ -454,11 +468,8 @@ void TarnelAppDelegate::drawBoardFrame() {
                                       bgTexture,
                                       bgTextureWidth,
                                       bgTextureHeight};
-    const bool staticChanged = !cache.staticValid || !(cache.staticKey == key);
-    if (staticChanged) cache.frameValid = false;
-
-    const uint32_t width = game.boardSpec.boardWidth, height = game.boardSpec.boardHeight;
-    const size_t cellCount = static_cast<size_t>(width) * height;
+    const uint32_t columns = game.boardSpec.boardWidth, rows = game.boardSpec.boardHeight;
+    const size_t cellCount = static_cast<size_t>(columns) * rows;
     const bool hasCells = cellCount && game.boardSpec.pieces.size() >= cellCount;
     std::vector<presentation::ShownCell> shown(hasCells ? cellCount : 0);
     bool needsModel = false;
@@ -468,10 +479,13 @@ void TarnelAppDelegate::drawBoardFrame() {
     }
     const std::string score = scoreText(game);
 
-    // What to draw again: everything, or the rectangles of what changed.
+    // What to draw again: everything, or the rectangles of what changed. Something else
+    // presenting in between (the best-score screen) leaves a back buffer that is not ours.
     std::vector<Rect> dirty;
-    bool whole = !cache.frameValid || cache.wholeMarked || cache.cells.size() != shown.size() ||
-                 cache.name != game.gameName || model != cache.model || (needsModel && !model);
+    bool whole = !cache.frameValid || cache.wholeMarked || !cache.staticValid ||
+                 !(cache.staticKey == key) || cache.cells.size() != shown.size() ||
+                 cache.name != game.gameName || model != cache.model || (needsModel && !model) ||
+                 (keeps && cache.presentedAfter != view.framesPresented());
     if (!whole) {
         const Overhang o = overhangFor(l, cache.modelReach);
         const auto cellRect = [&](int64_t x, int64_t y) {
@@ -482,11 +496,11 @@ void TarnelAppDelegate::drawBoardFrame() {
         for (size_t i = 0; i < shown.size(); ++i) {
             if (shown[i] == cache.cells[i] && !spins(shown[i])) continue;
             dirty.push_back(
-                cellRect(static_cast<int64_t>(i / height), static_cast<int64_t>(i % height)));
+                cellRect(static_cast<int64_t>(i / rows), static_cast<int64_t>(i % rows)));
         }
         for (const auto& [x, y] : cache.markedCells)
-            if (x >= 0 && y >= 0 && static_cast<uint32_t>(x) < width &&
-                static_cast<uint32_t>(y) < height)
+            if (x >= 0 && y >= 0 && static_cast<uint32_t>(x) < columns &&
+                static_cast<uint32_t>(y) < rows)
                 dirty.push_back(cellRect(x, y));
         if (score != cache.score) {
             const float rightEdge = winWidth - l.leftEdge, top = textTop(l);
@@ -498,49 +512,50 @@ void TarnelAppDelegate::drawBoardFrame() {
         for (const Rect& r : dirty) area += r.area();
         if (dirty.size() > 64 || area > winWidth * winHeight / 2) whole = true;
     }
-    if (whole) dirty.assign(1, Rect{0, 0, winWidth, winHeight});
 
-    const float sx = static_cast<float>(cache.width()) / winWidth;
-    const float sy = static_cast<float>(cache.height()) / winHeight;
+    changed->clear();
     if (whole) {
-        // Drawn into the window as a whole frame always was; its unchanging part is kept
-        // for the frames after it, and so is the frame.
-        if (staticChanged) {
-            drawStaticLayer();
-            cache.saveStatic();
-            cache.staticKey = key;
-            cache.staticValid = true;
-        } else {
-            cache.restoreStatic(0, 0, cache.width(), cache.height());
-        }
+        drawStaticLayer();
         drawPiecesAndTexts(nullptr, 0);
-        cache.saveFrame(0, 0, cache.width(), cache.height());
+        changed->push_back(all);
+        if (!keeps) cache.saveFrame(0, 0, width, height);
     } else {
-        // The last frame again (a swap leaves the back buffer undefined), then each changed
-        // rectangle: the unchanging part under it, and every piece and text that reaches into
-        // it, clipped to it, in the order of a whole frame.
-        cache.restoreFrame();
-        std::vector<std::array<int, 4>> pixels;
+        // The last frame (copied back where a swap took it), then each changed rectangle
+        // drawn again: the unchanging part under it, and every piece and text that reaches
+        // into it, clipped to it, in the order of a whole frame.
+        if (!keeps) cache.restoreFrame();
+        const float sx = static_cast<float>(width) / winWidth;
+        const float sy = static_cast<float>(height) / winHeight;
+        glEnable(GL_SCISSOR_TEST);
         for (const Rect& r : dirty) {
-            const int px0 = std::clamp(static_cast<int>(std::floor(r.x0 * sx)), 0, cache.width());
-            const int py0 = std::clamp(static_cast<int>(std::floor(r.y0 * sy)), 0, cache.height());
-            const int px1 = std::clamp(static_cast<int>(std::ceil(r.x1 * sx)), 0, cache.width());
-            const int py1 = std::clamp(static_cast<int>(std::ceil(r.y1 * sy)), 0, cache.height());
+            const int px0 = std::clamp(static_cast<int>(std::floor(r.x0 * sx)), 0, width);
+            const int py0 = std::clamp(static_cast<int>(std::floor(r.y0 * sy)), 0, height);
+            const int px1 = std::clamp(static_cast<int>(std::ceil(r.x1 * sx)), 0, width);
+            const int py1 = std::clamp(static_cast<int>(std::ceil(r.y1 * sy)), 0, height);
             if (px1 <= px0 || py1 <= py0) continue;
-            pixels.push_back({px0, py0, px1, py1});
-            cache.restoreStatic(px0, py0, px1, py1);
+            changed->push_back({px0, py0, px1, py1});
             glScissor(px0, py0, px1 - px0, py1 - py0);
-            glEnable(GL_SCISSOR_TEST);
+            drawStaticLayer();
             const Rect clip{px0 / sx, py0 / sy, px1 / sx, py1 / sy};
             drawPiecesAndTexts(&clip, cache.modelReach);
-            glDisable(GL_SCISSOR_TEST);
         }
-        for (const auto& p : pixels) cache.saveFrame(p[0], p[1], p[2], p[3]);
+        glDisable(GL_SCISSOR_TEST);
+        if (!keeps && !changed->empty()) {
+            // Kept in one copy (each copy makes the renderer finish what it was given first).
+            std::array<int, 4> box = changed->front();
+            for (const auto& p : *changed)
+                box = {std::min(box[0], p[0]), std::min(box[1], p[1]), std::max(box[2], p[2]),
+                       std::max(box[3], p[3])};
+            cache.saveFrame(box[0], box[1], box[2], box[3]);
+        }
     }
+    presentation::FrameCache::bindWindow();
 
     cache.cells = std::move(shown);
     cache.score = score;
     cache.name = game.gameName;
+    cache.staticKey = key;
+    cache.staticValid = true;
     // Measured again with every whole frame: a new board's model may reuse the old address.
     if (whole || cache.model != pieceSprites[1]) {
         cache.model = pieceSprites[1];
@@ -549,6 +564,7 @@ void TarnelAppDelegate::drawBoardFrame() {
     cache.frameValid = true;
     cache.wholeMarked = false;
     cache.markedCells.clear();
+    return keeps;
 }
 
 void TarnelAppDelegate::warmUpRenderer() {
@@ -578,9 +594,10 @@ void TarnelAppDelegate::warmUpRenderer() {
     pieceSprites[1] = warmUpModel(90.0f);
     const int32_t rot = rotValue;
     // A whole frame, then one that redraws a few cells: both ways a frame is made.
-    drawBoardFrame();
+    std::vector<std::array<int, 4>> changed;
+    drawBoardFrame(&changed);
     gameInfo->boardSpec.pieces[9].selected = 1;
-    drawBoardFrame();
+    drawBoardFrame(&changed);
     glFinish();
     rotValue = rot;
     // Its model goes with it, without a word: it was never a board of the player's.

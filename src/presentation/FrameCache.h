@@ -1,6 +1,5 @@
-// What the board frame on screen shows, kept so that a new frame redraws only what changed:
-// a copy of the frame in an offscreen framebuffer, and its unchanging part (background and
-// board frame) in another, made once per board layout.
+// What the board frame on screen shows, kept so that a new frame redraws only what changed,
+// and (where the window's back buffer does not keep it) a copy of the frame.
 #pragma once
 
 #include <algorithm>
@@ -47,20 +46,18 @@ struct StaticKey {
 class FrameCache {
   public:
     ~FrameCache();
-    // Makes (or remakes, when the size or sampling changed) both framebuffers for a drawable of
+    // Makes (or remakes, when the size or sampling changed) the framebuffer for a drawable of
     // pixelWidth x pixelHeight with that many samples. False when the context has no
-    // framebuffer objects: frames are then drawn whole, straight into the window.
+    // framebuffer objects: frames are then drawn whole.
     bool prepare(int pixelWidth, int pixelHeight, int samples);
     // Forgets the GL objects without deleting them (their context is gone).
     void abandon();
 
     // Frames are drawn into the window's own back buffer, as a whole frame is (the same
-    // rasterisation, to the pixel); these copy between it and the two kept framebuffers.
-    // The unchanging part, colour and depth: all of it saved, a rectangle (pixels) restored.
-    void saveStatic() const;
-    void restoreStatic(int x0, int y0, int x1, int y1) const;
-    // The frame shown: the redrawn rectangles saved, all of it restored into a fresh back
-    // buffer (whose content a buffer swap leaves undefined).
+    // rasterisation, to the pixel). Where presenting swaps buffers (the back buffer is
+    // undefined after), a copy of the frame is kept here. The frame shown: the redrawn rectangles
+    // saved, all of it restored into a fresh back buffer (whose content a buffer swap leaves
+    // undefined).
     void saveFrame(int x0, int y0, int x1, int y1) const;
     void restoreFrame() const;
     static void bindWindow();
@@ -68,9 +65,12 @@ class FrameCache {
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // The unchanging part, when valid, was drawn for this key.
+    // The layout the frame was drawn for.
     bool staticValid = false;
     StaticKey staticKey;
+    // Frames the view had presented after the last one drawn here: another count means that
+    // something else (the best-score screen) drew into the back buffer since.
+    uint64_t presentedAfter = 0;
 
     // The frame in the framebuffer: valid when it shows the cells below, this score text and
     // this name, for the layout of staticKey.
@@ -87,8 +87,7 @@ class FrameCache {
 
   private:
     void release();
-    uint32_t frameFbo_ = 0, frameColour_ = 0, frameDepth_ = 0;
-    uint32_t staticFbo_ = 0, staticColour_ = 0, staticDepth_ = 0;
+    uint32_t frameFbo_ = 0, frameColour_ = 0;
     int width_ = 0, height_ = 0, samples_ = -1;
     bool failed_ = false;
 };
