@@ -8,7 +8,11 @@
   peak RSS        VmHWM at the selection window, and after playing (selections spinning,
                   a removal)
   click to frame  a real X click (XTest) on a region of two or more pieces -> the first
-                  screenshot of that cell that differs from the one before the click
+                  screenshot of that cell that differs from the one before the click; the
+                  same for the space bar (a removal)
+  peer            Tatham's Same Game (sgt-samegame), started in turns with the game: exec to
+                  its window painted and stable, and a click to its first changed frame, by
+                  the same screen polling as the game's "stable" figure
 
 A measurement, not a test: it prints figures and fails only when the game cannot be driven.
 Talks to the X server through libX11 and libXtst with ctypes (what xdotool itself uses), so
@@ -93,6 +97,9 @@ xlib.XGetImage.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_int, 
                            ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
 xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                       ctypes.c_ulong]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                       ctypes.c_ulong]
 
@@ -145,6 +152,12 @@ class X:
 
     def move(self, x, y):
         xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        xlib.XFlush(self.dpy)
+
+    def key(self, keysym):
+        code = xlib.XKeysymToKeycode(self.dpy, keysym)
+        xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
         xlib.XFlush(self.dpy)
 
     def press_release(self):
@@ -498,12 +511,11 @@ def play(g, geo, args, results):
     time.sleep(0.3)
     rect = g.cell_rect(*candidates[0])
     before, _ = g.x.grab(*rect)
+    g.x.key(0x20)  # XK_space, through XTest as the clicks
     t0 = time.perf_counter_ns()
-    xdotool("key", "space")
     while time.perf_counter_ns() - t0 < 2_000_000_000:
         now, _ = g.x.grab(*rect)
         if now != before:
-            # xdotool's own start-up is in the figure; it is the same for every build.
             results["removal_to_frame_ms"].append((time.perf_counter_ns() - t0) / 1e6)
             break
     time.sleep(1.0)

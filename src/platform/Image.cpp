@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform {
@@ -105,19 +107,52 @@ bool decodeImage(const uint8_t* bytes, size_t length, Image& out, bool keepGrey)
 bool scaleImage(Image& image, int width, int height) {
     if (width <= 0 || height <= 0 || image.width <= 0 || image.height <= 0) return false;
     if (image.width == width && image.height == height) return true;
-    const bool alpha = image.bitsPerPixel == 32;
-    if (!alpha && image.bitsPerPixel != 24) return false;
-    // Borrowed, not copied; alpha is scaled premultiplied, so that clear pixels lend no colour.
-    const QImage source(image.pixels.data(), image.width, image.height, image.bytesPerRow,
-                        alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    const QImage scaled =
-        (alpha ? source.convertToFormat(QImage::Format_RGBA8888_Premultiplied) : source)
-            .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (scaled.isNull()) return false;
+    const int samples = image.bitsPerPixel / 8;
+    if (samples != 3 && samples != 4) return false;
+    // Area averaging, one output row at a time (a row of sums is all the extra memory), on
+    // this thread (a library scaler would start a pool of threads for one picture). Alpha is
+    // averaged premultiplied, so clear pixels lend no colour.
+    const size_t inW = static_cast<size_t>(image.width);
+    const double sx = static_cast<double>(image.width) / width;
+    const double sy = static_cast<double>(image.height) / height;
     Image out;
-    copyRows(scaled.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888),
-             alpha ? 4 : 3, out);
+    out.width = width;
+    out.height = height;
+    out.bitsPerPixel = image.bitsPerPixel;
+    out.bytesPerRow = width * samples;
     out.hasAlpha = image.hasAlpha;
+    out.pixels.resize(static_cast<size_t>(out.bytesPerRow) * height);
+    std::vector<float> rows(inW * 4);
+    const auto toByte = [](double v) {
+        return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    };
+    for (int oy = 0; oy < height; ++oy) {
+        std::fill(rows.begin(), rows.end(), 0.0f);
+        const double top = oy * sy, bottom = top + sy;
+        for (int y = static_cast<int>(top); y < image.height && y < bottom; ++y) {
+            const float weight =
+                static_cast<float>(std::min<double>(bottom, y + 1) - std::max<double>(top, y));
+            const uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * image.bytesPerRow;
+            for (size_t x = 0; x < inW; ++x) {
+                const float a = samples == 4 ? row[x * 4 + 3] : 255.0f;
+                for (int c = 0; c < 3; ++c) rows[x * 4 + c] += weight * row[x * samples + c] * a;
+                rows[x * 4 + 3] += weight * a;
+            }
+        }
+        uint8_t* dst = out.pixels.data() + static_cast<size_t>(oy) * out.bytesPerRow;
+        for (int ox = 0; ox < width; ++ox) {
+            const double left = ox * sx, right = left + sx;
+            double sum[4] = {0, 0, 0, 0};
+            for (int x = static_cast<int>(left); x < image.width && x < right; ++x) {
+                const double weight = std::min<double>(right, x + 1) - std::max<double>(left, x);
+                for (int c = 0; c < 4; ++c) sum[c] += weight * rows[x * 4 + c];
+            }
+            // sum[3] is the covered area times the mean alpha: colours divide by it.
+            for (int c = 0; c < 3; ++c)
+                dst[ox * samples + c] = toByte(sum[3] > 0 ? sum[c] / sum[3] : 0);
+            if (samples == 4) dst[ox * 4 + 3] = toByte(sum[3] / (sx * sy));
+        }
+    }
     image = std::move(out);
     return true;
 }

@@ -22,8 +22,8 @@ struct Image {
 // own layout; otherwise it is widened to RGB or RGBA. False when it cannot be decoded.
 bool decodeImage(const uint8_t* bytes, size_t length, Image& out, bool keepGrey);
 
-// Scales a colour picture (RGB or RGBA) to width x height with smooth (area-averaging)
-// filtering. False, leaving it as it was, for any other layout or size.
+// Scales a colour picture (RGB or RGBA) to width x height by area averaging (each pixel the
+// mean of the picture's pixels it covers). False, leaving it as it was, for any other layout.
 bool scaleImage(Image& image, int width, int height);
 
 // Size of the main screen; false (and 0 x 0) when there is none.
