@@ -504,12 +504,15 @@ def play(g, geo, args, results):
         g.x.move(*g.centre(*cell))
         g.x.press_release()  # deselected again
         time.sleep(0.3)
-    # One removal (timed to the first changed frame of the removed cell), then the peak of
-    # the whole run.
+    # One removal (timed to the first changed frame of the score), then the peak of the
+    # whole run.
     g.x.move(*g.centre(*candidates[0]))
     g.x.press_release()
     time.sleep(0.3)
-    rect = g.cell_rect(*candidates[0])
+    # The score (top right of the board) changes with every removal; the removed cells
+    # themselves spin until then, so they cannot tell.
+    ox, oy = g.origin
+    rect = (ox + 890, oy, 120, 35)
     before, _ = g.x.grab(*rect)
     g.x.key(0x20)  # XK_space, through XTest as the clicks
     t0 = time.perf_counter_ns()

@@ -1,4 +1,5 @@
 // Start-up: the controller's wiring, the launch sequence and the game window.
+#include <malloc.h>
 #include <sys/time.h>
 
 #include <cstdio>
@@ -73,6 +74,9 @@ void TarnelAppDelegate::finishLaunching() {
     loadBGTexture();
     if (gameWindow) gameWindow->orderOut();
     warmUpRenderer();
+    // Loading freed a good deal (the picture at full size, the renderer's warm-up); the C
+    // library keeps such memory for later unless asked to hand it back.
+    malloc_trim(0);
     launchComplete = true;
     if (onLaunched) onLaunched(true);
     // Start was pressed while the launch finished: the game starts now.
