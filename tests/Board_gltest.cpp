@@ -673,3 +673,42 @@ TEST_F(BoardDrawing, NamesBeyondLatin1AreDrawnFromATextTexture) {
         EXPECT_NE(rig.controller.nameTexture, 0u);
     }
 }
+
+// The launch draws one frame of a made-up board off screen, so that the renderer is warm for
+// the first real one; it leaves nothing of the game changed behind.
+TEST_F(BoardDrawing, TheWarmUpFrameLeavesTheGameAsItWas) {
+    rig.controller.loadBGTexture();
+    // Every menu item with its key: converting a rule set would bind the Actions items.
+    const auto menuItems = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < rig.toolkit.menu.itemCount(); ++i) {
+            platform::Menu* sub = rig.toolkit.menu.itemAt(i)->submenu();
+            for (int j = 0; sub && j < sub->itemCount(); ++j)
+                out.push_back(sub->itemAt(j)->title() + "/" + sub->itemAt(j)->keyEquivalent());
+        }
+        return out;
+    };
+    const std::vector<std::string> titles = menuItems();
+    ASSERT_FALSE(titles.empty());
+    srandom(7);
+    const long first = random(), second = random();
+    srandom(7);
+    const int32_t rot = rotValue;
+    const uint64_t frames = rig.window.view.frames;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    testing::internal::CaptureStdout();
+    rig.controller.warmUpRenderer();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no rule conversion, no model read";
+    EXPECT_EQ(random(), first) << "the boards dealt later are the same";
+    EXPECT_EQ(random(), second);
+    EXPECT_EQ(rotValue, rot);
+    EXPECT_EQ(rig.window.view.frames, frames) << "nothing presented";
+    EXPECT_EQ(rig.controller.gameInfo, nullptr);
+    for (Sprite* s : rig.controller.pieceSprites) EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(menuItems(), titles);
+    // It did draw: the frame is there in the back buffer, lit pieces included.
+    EXPECT_TRUE(anyNear(132, 400, RGB{128, 64, 0}, 2, 2)) << "the board frame";
+    const RGB piece = px(138 + 46, 10 + 46);
+    EXPECT_GT(piece.r, 100) << str(piece);
+}
