@@ -13,6 +13,9 @@
   peer            Tatham's Same Game (sgt-samegame), started in turns with the game: exec to
                   its window painted and stable, and a click to its first changed frame, by
                   the same screen polling as the game's "stable" figure
+  hover to frame  the pointer moved (XTest) from a piece of one colour onto a region of two
+                  or more of another -> the first screenshot of that cell (its outline) that
+                  differs from the one before the move
 
 A measurement, not a test: it prints figures and fails only when the game cannot be driven.
 Talks to the X server through libX11 and libXtst with ctypes (what xdotool itself uses), so
@@ -274,8 +277,7 @@ class Game:
         found = wait_for("the game window", lambda: [w for w in visible_windows()
                                                      if w[3] == GL_W and w[4] > GL_H],
                          interval=0.05)
-        _, gx, gy, gw, gh = found[0]
-        self.origin = (gx, gy + gh - GL_H)  # the GL view's top-left corner on the screen
+        self.origin = view_origin(found[0])  # the GL view's top-left corner on the screen
         cells = wait_for("a full board", lambda: (lambda c: c if all(all(col) for col in c)
                                                   else None)(self.read_board()), interval=0.05)
         return cells
@@ -371,6 +373,20 @@ def peer_click(x, geo):
             if now != before:
                 return time.perf_counter_ns() - t0
     return None
+def view_origin(window):
+    """The top-left corner on the screen of the 1024 x 768 view inside the game window (the
+    menu bar above it, the status line below)."""
+    wid, gx, gy, gw, gh = window
+    tree = subprocess.run(["xwininfo", "-tree", "-id", str(wid)], capture_output=True,
+                          text=True).stdout
+    for line in tree.splitlines():
+        # "     0x1e00012 (has no name): ()  1024x768+0+22  +128+131"
+        parts = line.split()
+        for i, part in enumerate(parts):
+            if part.startswith(f"{GL_W}x{GL_H}+") and i + 1 < len(parts):
+                x, y = parts[i + 1].lstrip("+").split("+")
+                return int(x), int(y)
+    return gx, gy + gh - GL_H
 
 
 def pairs(cells):
@@ -406,6 +422,31 @@ def click_to_frame(game, cell):
             raise RuntimeError(f"the click on cell {cell} changed nothing within 2 s")
 
 
+def hover_to_frame(game, cells, target):
+    """ns from the pointer moving onto a region of two or more (from a piece of another
+    colour) to the first changed screenshot of the target cell, where its outline is drawn."""
+    x = game.x
+    away = next(((c, r) for c in range(8) for r in range(8)
+                 if cells[c][r] is not None and cells[c][r] != cells[target[0]][target[1]]),
+                None)
+    if away is None:
+        raise RuntimeError("a board of one colour")
+    x.move(*game.centre(*away))
+    time.sleep(0.15)
+    rx, ry, rw, rh = game.cell_rect(*target)
+    before, _ = x.grab(rx, ry, rw, rh)
+    x.move(*game.centre(*target))
+    t0 = time.perf_counter_ns()
+    deadline = t0 + 2_000_000_000
+    while True:
+        now, _ = x.grab(rx, ry, rw, rh)
+        t = time.perf_counter_ns()
+        if now != before:
+            return t - t0
+        if t > deadline:
+            raise RuntimeError(f"moving onto cell {target} changed nothing within 2 s")
+
+
 # --------------------------------------------------------------------------------------------
 
 
@@ -432,6 +473,7 @@ def main():
     shutil.copy2(args.game, exe)
     results = {"startup_mapped_ms": [], "startup_painted_ms": [], "rss_selection_mib": [],
                "idle_cpu_percent": [], "rss_play_mib": [], "click_to_frame_ms": [],
+               "hover_to_frame_ms": [],
                "spinning_cpu_percent": [], "threads": [], "removal_to_frame_ms": [],
                "stable_ms": [], "peer_stable_ms": [], "peer_click_ms": []}
     try:
@@ -492,6 +534,9 @@ def play(g, geo, args, results):
     candidates = pairs(cells)
     if not candidates:
         raise RuntimeError("no region of two or more on the board")
+    for k in range(args.clicks):
+        target = candidates[k % len(candidates)]
+        results["hover_to_frame_ms"].append(hover_to_frame(g, cells, target) / 1e6)
     for k in range(args.clicks):
         cell = candidates[k % len(candidates)]
         results["click_to_frame_ms"].append(click_to_frame(g, cell) / 1e6)

@@ -42,6 +42,24 @@ class TarnelAppDelegate {
     void selectGame(void* sender = nullptr);
     void startGame(void* sender = nullptr);
     void checkMenuAction(platform::MenuItem* sender);
+    // The Game menu: New Board, Restart This Board, Undo, Redo, Best Scores, Choose Game.
+    void performGameCommand(platform::GameCommand command);
+    // Input and events that arrived before a command run first, so it acts in their order.
+    void settleBeforeCommand();
+    // A new board of the running game (as escape does), and the same board dealt again.
+    void newBoard();
+    // Escape's restart: score 0, multiplier 1, the best-score screen gone, board `number`.
+    void restartGame(uint32_t number);
+    void restartBoard();
+    // The running game's best scores on the best-score screen, without a new entry; escape
+    // goes back to the board as it was.
+    void showBestScores();
+    void leaveBestScoresView();
+    void chooseGame();
+    // The status line under the view: the game, the board number, the selection, the pieces
+    // left and, once the game is over, its score and rank.
+    std::string statusLine() const;
+    void updateStatusLine();
 
     // --- rules: model lookups, conversion, rules file ---
     GameEvent* isEventSupported(int32_t eventType);
@@ -61,6 +79,9 @@ class TarnelAppDelegate {
 
     // --- engine: board, events and actions, input, regions, collapse, completion, scores ---
     void setupGame();
+    // Deals board `number`: random() is seeded with it, so a number is one board for everyone.
+    void dealBoard(uint32_t number);
+    uint32_t freshBoardNumber();
     void setPieceColor(BoardPiece* piece);
     BoardPiece* getBoardPieceAtX(int32_t x, int32_t y);
     BoardPiece* getBoardPieceAtWindowX(float x, float y);
@@ -78,6 +99,31 @@ class TarnelAppDelegate {
     void processUserEvent(UserEvent* userEvent);
     // Runs the events a user event queued right away (as the event tick would).
     void runQueuedEventsNow();
+    // Keyboard play: arrows, Home and End move the cursor, Return acts as a click under it.
+    // True when the key was one of them.
+    bool handleCursorKey(const platform::InputEvent& event);
+    void clickCell(BoardPiece* cell);
+    // The pointer moved over the view (or left it): the hover outline follows it.
+    void pointerMoved(bool over, float x, float y);
+
+    // --- undo and redo: a move is a removal with everything its events ran ---
+    struct BoardState {
+        std::vector<BoardPiece> pieces;
+        uint64_t score = 0;
+        uint64_t scoreMultiplier = 0;
+        std::vector<uint64_t> variables;  // in list order
+    };
+    BoardState currentState() const;
+    void restoreState(const BoardState& state);
+    // Called before a removal empties its cells.
+    void recordMove();
+    bool canUndo() const;
+    bool canRedo() const;
+    void undoMove();
+    void redoMove();
+    // A new board (or its end) has no moves to take back.
+    void forgetMoves();
+    void updateGameMenu();
     uint32_t getRegionColorCountForPiece(BoardPiece* piece, int32_t* flags);
     void selectRegionColorPieces(BoardPiece* piece, int32_t* flags);
     void deSelectRegionColorPieces(BoardPiece* piece, int32_t* flags);
@@ -122,6 +168,13 @@ class TarnelAppDelegate {
     // The launch after the selection window has been painted: the OpenGL context, the
     // background, the warm-up; then a game asked for meanwhile starts.
     void finishLaunching();
+    // The hover outline and the keyboard cursor, drawn over the finished board.
+    void drawOverlays();
+    // Indices into the board of the cells the hover outline covers: the colour region under
+    // the pointer that a click would act on, or none.
+    std::vector<uint32_t> hoverRegionCells() const;
+    // Every cell an overlay covers (hover region and cursor): what a redraw must repaint.
+    std::vector<uint32_t> overlayCells() const;
 
     // --- state (public so that tests and the subsystems' files can reach it) ---
     platform::Toolkit& toolkit;
@@ -180,6 +233,28 @@ class TarnelAppDelegate {
     // Launching: done once the context and the background exist; Start pressed before that
     // starts the game then. onLaunched hears whether the launch could finish.
     bool launchComplete = false;
+    bool launchInProgress = false;  // from the launch's start until the context is made
     bool startPending = false;
     std::function<void(bool ok)> onLaunched;
+    // Numbered boards: the board on screen, and the one `--board N` asks for first.
+    uint32_t boardNumber = 0;
+    std::optional<uint32_t> firstBoardNumber;
+
+    // Undo and redo of the board on screen. Off once its game-over event ran (a score that
+    // may be ranked is never bettered by taking moves back).
+    std::vector<BoardState> undoSteps;
+    std::vector<BoardState> redoSteps;
+    bool gameOverRan = false;
+    // The rank the best-score check gave this board's score (-1: not among the best).
+    std::optional<int32_t> finalRank;
+    // The best-score screen shown from the Game menu in the middle of a game.
+    bool scoresFromMenu = false;
+
+    // Keyboard cursor (a cell) and the pointer over the view, for the two overlays.
+    int32_t cursorX = 0, cursorY = 0;
+    bool cursorShown = false;
+    bool pointerOverView = false;
+    float pointerX = 0, pointerY = 0;
+    std::vector<uint32_t> hoverCells;  // as last drawn
+    std::string statusShown;
 };

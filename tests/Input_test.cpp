@@ -190,20 +190,20 @@ TEST_F(InputTest, ColourRegionWithoutAClickedPieceIsIgnored) {
     game.processUserEvent(select);  // nothing clicked yet
     EXPECT_EQ(board(), "AAB BCB CCA");
 
-    // A key without characters looks up character 0: the colour-region event, which has no
-    // key. It acts on the last clicked piece, as a click would.
+    // Keys without text (arrows, Home, F-keys) are no character of the rule set: they never
+    // reach the colour-region event, which is the one without a key.
     click(0, 0);
     poll();
-    window().post({platform::InputEvent::KeyDown, 56, "", 0, 0});
+    for (uint16_t keyCode : {uint16_t{123}, uint16_t{115}, uint16_t{122}})
+        window().post({platform::InputEvent::KeyDown, keyCode, "", 0, 0});
     poll();
-    EXPECT_EQ(board(), "AAB BCB CCA");
-
-    // The clicked piece was removed (its cell stays empty after the fall): the request is
-    // ignored.
-    click(0, 1);
+    EXPECT_EQ(board(), "aaB BCB CCA") << "the region stays selected";
     window().postKey(' ');
     poll();
-    ASSERT_EQ(board(), "B.. BCB CCA");
+    ASSERT_EQ(board(), "B.. BCB CCA") << "removed, and the B above has fallen";
+
+    // The clicked cell is empty now: the request is ignored.
+    game.upPiece = game.getBoardPieceAtX(0, 1);
     game.processUserEvent(select);
     EXPECT_EQ(board(), "B.. BCB CCA");
 }
@@ -235,6 +235,55 @@ TEST_F(InputTest, MenuItemActsLikeItsKeyAndAKeyEquivalentCountsOnce) {
     poll();
     EXPECT_EQ(board(), "B.. BB. A..");
     EXPECT_EQ(game.gameInfo->score, 2u) << "two removals, each once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, ReturnClicksUnderTheCursorUnlessTheRuleSetBindsIt) {
+    setBoard(game, {"AAB", "BCB", "CCA"});
+    const platform::InputEvent ret{platform::InputEvent::KeyDown, platform::kKeyCodeReturn, "\r", 0,
+                                   0};
+    window().post(ret);
+    poll();
+    EXPECT_EQ(board(), "AAB BCB CCA") << "no cursor on screen yet, nothing under it";
+
+    window().postKeyCode(platform::kKeyCodeUp);  // shows the cursor, one row up: (0, 1)
+    window().post(ret);
+    poll();
+    EXPECT_TRUE(game.cursorShown);
+    EXPECT_EQ(board(), "aaB BCB CCA") << "as a click on (0, 1)";
+    EXPECT_EQ(game.upPiece, game.getBoardPieceAtX(0, 1));
+
+    // A rule set whose own key is Return: Return is that key, the cursor's cell is not clicked.
+    addUserEvent(*game.gameInfo, 9, UserRemoveSelection, '\r');
+    window().postKeyCode(platform::kKeyCodeRight);
+    window().post(ret);
+    poll();
+    EXPECT_EQ(board(), "B.. BCB CCA") << "removed (and fallen) at once";
+    EXPECT_EQ(queued(), 0);
+}
+
+TEST_F(InputTest, ArrowsHomeAndEndStayOnTheBoard) {
+    setBoard(game, {"AAB", "BCB", "CCA"});
+    struct Step {
+        uint16_t key;
+        int x, y;
+    };
+    const Step steps[] = {{platform::kKeyCodeLeft, 0, 0},  {platform::kKeyCodeDown, 0, 0},
+                          {platform::kKeyCodeEnd, 2, 0},   {platform::kKeyCodeRight, 2, 0},
+                          {platform::kKeyCodeUp, 2, 1},    {platform::kKeyCodeUp, 2, 2},
+                          {platform::kKeyCodeUp, 2, 2},    {platform::kKeyCodeHome, 0, 2},
+                          {platform::kKeyCodeRight, 1, 2}, {platform::kKeyCodeDown, 1, 1}};
+    for (const Step& s : steps) {
+        window().postKeyCode(s.key);
+        poll();
+        EXPECT_EQ(game.cursorX, s.x) << "key " << s.key;
+        EXPECT_EQ(game.cursorY, s.y) << "key " << s.key;
+    }
+    EXPECT_EQ(board(), "AAB BCB CCA") << "moving the cursor changes nothing on the board";
+    EXPECT_EQ(game.overlayCells(), std::vector<uint32_t>{4}) << "column 1, row 1 of 3";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class TestGLView : public platform::GLView {
     // As a view that presents in parts (its back buffer is never swapped away), or as one
     // that swaps.
     bool presentsInParts() const override { return inParts; }
-    void flushBufferRect(int, int, int, int) override { ++frames; }
+    void flushBufferRects(const int*, size_t) override { ++frames; }
     uint64_t frames = 0;
     bool inParts = false;
 

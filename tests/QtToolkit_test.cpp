@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -92,9 +95,43 @@ TEST(QtToolkitMenu, MenuBarHoldsTheApplicationMenuAndFourActions) {
         EXPECT_EQ(actions->itemAt(i)->keyEquivalent(), "");
         EXPECT_EQ(actions->itemAt(i)->submenu(), nullptr);
     }
-    // The wrappers are the menu bar's own actions.
-    EXPECT_EQ(tk.actionOf(bar.itemAt(1))->menu(),
-              tk.gameMainWindow()->menuBar()->actions()[1]->menu());
+    // The wrappers are the menu bar's own actions; the Game menu stands between.
+    const QList<QAction*> shown = tk.gameMainWindow()->menuBar()->actions();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0]->text(), "Tarnel");
+    EXPECT_EQ(shown[1]->text(), "Game");
+    EXPECT_EQ(tk.actionOf(bar.itemAt(1))->menu(), shown[2]->menu());
+}
+
+TEST(QtToolkitMenu, TheGameMenuRunsItsCommandsAndYieldsAKeyTheRuleSetTakes) {
+    QtToolkit tk;
+    std::vector<platform::GameCommand> run;
+    tk.onGameCommand([&](platform::GameCommand c) { run.push_back(c); });
+    platform::Menu& game = tk.gameMenu();
+    ASSERT_EQ(game.itemCount(), 6);
+    MenuItem* restart = game.itemAt(static_cast<int>(platform::GameCommand::RestartBoard));
+    EXPECT_EQ(restart->title(), "Restart This Board");
+    tk.actionOf(restart)->trigger();
+    tk.actionOf(game.itemAt(static_cast<int>(platform::GameCommand::Redo)))->trigger();
+    EXPECT_EQ(run, (std::vector{platform::GameCommand::RestartBoard, platform::GameCommand::Redo}));
+
+    // An "Actions" item given Ctrl+R keeps it; the Game item gets it back when it is let go.
+    MenuItem* action = findItem(tk.mainMenu(), "Action 2");
+    action->setKeyEquivalent("r", platform::kModifierCommand);
+    EXPECT_TRUE(tk.actionOf(restart)->shortcuts().isEmpty());
+    EXPECT_EQ(tk.actionOf(action)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    action->setKeyEquivalent("", 0);
+    EXPECT_EQ(tk.actionOf(restart)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    // Only the key it takes: Redo loses Ctrl+Y, keeps Ctrl+Shift+Z.
+    action->setKeyEquivalent("y", platform::kModifierCommand);
+    EXPECT_EQ(tk.actionOf(game.itemAt(static_cast<int>(platform::GameCommand::Redo)))->shortcuts(),
+              QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
+    tk.setStatusText("Zorede \u00b7 Board 7");
+    EXPECT_EQ(tk.statusText(), "Zorede \u00b7 Board 7");
+    auto* label = tk.gameMainWindow()->statusBar()->findChild<QLabel*>("statusLine");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QString::fromUtf8("Zorede \u00b7 Board 7"));
 }
 
 TEST(QtToolkitMenu, ItemsChangeTitleKeyAndStateAsTheGameAsks) {
@@ -254,18 +291,24 @@ TEST(QtToolkitAlert, OpenPanelRunsUnderTheSameGuard) {
     auto t = tk.scheduleRepeatingTimer(0.001, [&](platform::Timer&) { ++fired; });
     const std::string chosen = QCoreApplication::applicationFilePath().toStdString();
     int firedAtOpen = -1, firedAtClose = -2;
-    // Chooses the file (the panel lists its folder in the background, so give it a moment),
-    // or cancels; done() closes the panel whatever it thinks of the choice, so nothing hangs.
+    // Types the file's path into the name field, as a player does, or cancels; done() closes
+    // the panel whatever it thinks of the choice, so nothing hangs. (selectFile() leaves the
+    // field alone while it has the focus, which it has whenever the panel is active.)
     auto answer = [&](bool accept) {
         auto panel = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
-        QTimer::singleShot(20, [&, accept] {
+        auto type = [panel, &chosen] {
+            QFileDialog* dialog = panel();
+            if (auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr)
+                field->setText(QString::fromStdString(chosen));
+        };
+        QTimer::singleShot(20, [&, type, accept] {
             firedAtOpen = fired;
-            if (accept && panel()) panel()->selectFile(QString::fromStdString(chosen));
+            if (accept) type();
         });
-        // Chosen once more: on a busy machine a folder listing that finishes late can replace
-        // the first choice.
-        QTimer::singleShot(200, [&, accept] {
-            if (accept && panel()) panel()->selectFile(QString::fromStdString(chosen));
+        // Typed once more: on a busy machine a folder listing that finishes late can replace
+        // the first text.
+        QTimer::singleShot(200, [type, accept] {
+            if (accept) type();
         });
         QTimer::singleShot(400, [&, accept] {
             QFileDialog* dialog = panel();

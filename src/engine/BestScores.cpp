@@ -121,6 +121,10 @@ void TarnelAppDelegate::performActionCheckBestScores(GameAction* action) {
         position = 0;
     }
 
+    // Ranked (or not): this board's moves can no longer be taken back.
+    gameOverRan = true;
+    finalRank = position;
+    updateStatusLine();
     displayScores(*table.find(gameInfo->gameName), position);
     if (position != -1) {
         toolkit.runAlert(" ", "You got one of the best scores!", "Sweet!");

@@ -40,12 +40,15 @@ void TarnelAppDelegate::processEvents(platform::Timer* timer) {
             break;
         }
         printf("processing event %d\n", static_cast<int32_t>(head->eventID));
+        // From its game-over event on, a board's moves stay made.
+        if (head->eventType == EventGameOver) gameOverRan = true;
         processEvent(head);
         // Read after the actions ran: they may have queued more behind this one.
         gameInfo->eventQueue = head->next;
         delete head;
     }
     drainingEvents = false;
+    updateStatusLine();
     // A frame identical to the one on screen is not drawn again.
     if (!gamePaused && (frameDirty || boardFrameIsAnimated())) drawBoard();
     // Nothing left to do: the timer rests (waking 30 times a second costs more than all the

@@ -12,6 +12,14 @@ constexpr double kUserEventInterval = 0.001;
 }
 
 void TarnelAppDelegate::inputArrived() {
+    // What waits may be a move: Undo stays choosable until the poll has run, so that its key
+    // pressed right behind the move is not lost on a greyed item (the poll greys it again
+    // when nothing was made).
+    if (gameInfo && !gameOverRan) {
+        platform::MenuItem* undo =
+            toolkit.gameMenu().itemAt(static_cast<int>(platform::GameCommand::Undo));
+        if (undo && !undo->isEnabled()) undo->setEnabled(true);
+    }
     // The poll runs only while input waits, so an idle game costs nothing.
     if (userEventTimer && userEventTimer->isValid()) return;
     userEventTimer = toolkit.scheduleRepeatingTimer(
@@ -40,37 +48,30 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
         if (gameInfo) {
             switch (event.type) {
                 case platform::InputEvent::KeyDown: {
-                    const int8_t character = event.characters.empty()
-                                                 ? int8_t{0}
-                                                 : static_cast<int8_t>(event.characters[0]);
-                    UserEvent* userEvent = charIsUserAction(character);
-                    if (userEvent && !gamePaused) {
-                        processUserEvent(userEvent);
-                        runQueuedEventsNow();
+                    if (scoresFromMenu) {
+                        // The best scores looked at in the middle of a game: escape goes back
+                        // to the board, every other key waits for it.
+                        if (keyCode == platform::kKeyCodeEscape) leaveBestScoresView();
+                        break;
                     }
-                    if (keyCode == platform::kKeyCodeEscape) {
-                        // A new board of the same game, from the best-score screen as well.
-                        gameInfo->boardSpec.pieces.clear();
-                        gameInfo->boardSpec.pieces.shrink_to_fit();
-                        downPiece = nullptr;
-                        upPiece = nullptr;
-                        gameInfo->score = 0;
-                        gameInfo->scoreMultiplier = 1;
-                        if (scoresTimer) {
-                            scoresTimer->invalidate();
-                            scoresTimer.reset();
+                    // Arrows, Home, F-keys and the like come without text: they are no
+                    // character of the rule set (character 0 is its mouse gesture).
+                    bool bound = false;
+                    if (!event.characters.empty() && !gamePaused) {
+                        const auto character = static_cast<int8_t>(event.characters[0]);
+                        if (UserEvent* userEvent = charIsUserAction(character)) {
+                            processUserEvent(userEvent);
+                            runQueuedEventsNow();
+                            bound = true;
                         }
-                        if (gameWindow->glView().makeCurrent())
-                            engine::loadRestartProjection(winWidth, winHeight);
-                        setupGame();
-                        drawBoard();
-                        gameStarted = 1;
-                        gamePaused = 0;
-                        wakeEventTimer();
                     }
+                    if (!bound && !gamePaused) handleCursorKey(event);
+                    // A new board of the same game, from the best-score screen as well.
+                    if (keyCode == platform::kKeyCodeEscape) newBoard();
                     break;
                 }
                 case platform::InputEvent::LeftMouseUp:
+                    if (scoresFromMenu) break;  // the board is not on screen
                     upPiece = getBoardPieceAtWindowX(event.x, event.y);
                     if (upPiece && upPiece->pieceID != 0) {
                         if (UserEvent* userEvent = mouseUpIsUserAction()) {
@@ -80,6 +81,7 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
                     }
                     break;
                 case platform::InputEvent::LeftMouseDown:
+                    if (scoresFromMenu) break;
                     downPiece = getBoardPieceAtWindowX(event.x, event.y);
                     if (downPiece && downPiece->pieceID != 0) {
                         if (UserEvent* userEvent = mouseDownIsUserAction()) {
@@ -96,6 +98,7 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
         if (event.type == platform::InputEvent::KeyDown) prevKeyCode = keyCode;
     }
     if (gameStarted || !gameWindow->hasPendingInput()) userEventTimer.reset();
+    if (!gameWindow->hasPendingInput()) updateGameMenu();
 }
 
 void TarnelAppDelegate::runQueuedEventsNow() {
@@ -130,6 +133,11 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
             const int32_t width = gameInfo->boardSpec.boardWidth;
             const int32_t height = gameInfo->boardSpec.boardHeight;
             bool removed = false;
+            const std::vector<BoardPiece>& cells = gameInfo->boardSpec.pieces;
+            // A removal is a move: what it and its events change can be taken back.
+            if (std::any_of(cells.begin(), cells.end(),
+                            [](const BoardPiece& p) { return p.selected && p.pieceID != 0; }))
+                recordMove();
             for (int32_t x = 0; x < width; ++x) {
                 for (int32_t y = 0; y < height; ++y) {
                     BoardPiece* piece = getBoardPieceAtX(x, y);
@@ -149,4 +157,59 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
         default:
             break;
     }
+}
+
+bool TarnelAppDelegate::handleCursorKey(const platform::InputEvent& event) {
+    if (!engine::hasCells(gameInfo.get())) return false;
+    const int32_t width = gameInfo->boardSpec.boardWidth;
+    const int32_t height = gameInfo->boardSpec.boardHeight;
+    int32_t x = cursorX, y = cursorY;
+    switch (event.keyCode) {
+        case platform::kKeyCodeLeft:
+            --x;
+            break;
+        case platform::kKeyCodeRight:
+            ++x;
+            break;
+        case platform::kKeyCodeDown:
+            --y;
+            break;
+        case platform::kKeyCodeUp:
+            ++y;
+            break;
+        case platform::kKeyCodeHome:
+            x = 0;
+            break;
+        case platform::kKeyCodeEnd:
+            x = width - 1;
+            break;
+        case platform::kKeyCodeReturn:
+        case platform::kKeyCodeEnter:
+            // Only on a cursor the player can see.
+            if (!cursorShown) return false;
+            clickCell(getBoardPieceAtX(std::clamp(cursorX, 0, width - 1),
+                                       std::clamp(cursorY, 0, height - 1)));
+            return true;
+        default:
+            return false;
+    }
+    cursorX = std::clamp(x, 0, width - 1);
+    cursorY = std::clamp(y, 0, height - 1);
+    cursorShown = true;
+    requestFrame();  // the cursor's cells are found and redrawn
+    if (!gamePaused) drawBoard();
+    return true;
+}
+
+void TarnelAppDelegate::clickCell(BoardPiece* cell) {
+    // The press and the release of a click, on one cell.
+    downPiece = cell;
+    if (cell && cell->pieceID != 0) {
+        if (UserEvent* userEvent = mouseDownIsUserAction()) processUserEvent(userEvent);
+    }
+    upPiece = cell;
+    if (cell && cell->pieceID != 0) {
+        if (UserEvent* userEvent = mouseUpIsUserAction()) processUserEvent(userEvent);
+    }
+    runQueuedEventsNow();
 }

@@ -39,6 +39,19 @@ void HeadlessGameWindow::postClick(float x, float y) {
     post({InputEvent::LeftMouseUp, 0, "", x, y});
 }
 
+void HeadlessGameWindow::postKeyCode(uint16_t keyCode) {
+    post({InputEvent::KeyDown, keyCode, "", 0, 0});
+}
+
+void HeadlessGameWindow::movePointer(float x, float y) {
+    mouseX = x, mouseY = y;
+    if (pointerListener) pointerListener(true, x, y);
+}
+
+void HeadlessGameWindow::pointerLeaves() {
+    if (pointerListener) pointerListener(false, 0, 0);
+}
+
 void HeadlessGameWindow::postKey(char c, uint16_t keyCode) {
     InputEvent e{InputEvent::KeyDown, keyCode, c ? std::string(1, c) : std::string(), 0, 0};
     if (keyCode == 0 && c == ' ') e.keyCode = kKeyCodeSpace;
@@ -98,6 +111,16 @@ HeadlessToolkit::HeadlessToolkit(std::string folder) : folder_(std::move(folder)
     HeadlessMenuItem& actions = menu.add("Actions");
     HeadlessMenu& sub = actions.makeSubmenu();
     for (int i = 1; i <= 4; ++i) sub.add("Action " + std::to_string(i));
+    gameMenu_.add("New Board").setKeyEquivalent("\x1b", 0);
+    gameMenu_.add("Restart This Board").setKeyEquivalent("r", kModifierCommand);
+    gameMenu_.add("Undo").setKeyEquivalent("z", kModifierCommand);
+    gameMenu_.add("Redo").setKeyEquivalent("z", kModifierCommand | kModifierShift);
+    gameMenu_.add("Best Scores").setKeyEquivalent("h", kModifierCommand);
+    gameMenu_.add("Choose Game\u2026").setKeyEquivalent("g", kModifierCommand);
+}
+
+MenuItem* HeadlessToolkit::gameMenuItem(GameCommand command) {
+    return gameMenu_.itemAt(static_cast<int>(command));
 }
 
 HeadlessToolkit::~HeadlessToolkit() = default;
@@ -173,6 +196,12 @@ int HeadlessToolkit::liveTimerCount(double seconds) const {
 }
 
 bool HeadlessToolkit::chooseMenuItem(const std::string& title) {
+    for (int i = 0; i < gameMenu_.itemCount(); ++i) {
+        MenuItem* item = gameMenu_.itemAt(i);
+        if (item->title() != title) continue;
+        if (item->isEnabled() && gameCommand) gameCommand(static_cast<GameCommand>(i));
+        return true;
+    }
     for (int i = 0; i < menu.itemCount(); ++i) {
         Menu* sub = menu.itemAt(i)->submenu();
         if (!sub) continue;

@@ -69,6 +69,9 @@ class HeadlessGameWindow : public GameWindow {
     bool hasPendingInput() const override { return !queue.empty(); }
     std::optional<InputEvent> takeNextInput() override;
     void setInputListener(std::function<void()> l) override { listener = std::move(l); }
+    void setPointerListener(std::function<void(bool, float, float)> l) override {
+        pointerListener = std::move(l);
+    }
     bool currentEventIsKeyDown() const override { return keyDownMenuAction; }
     void mouseLocationOnScreen(float& x, float& y) const override { x = mouseX, y = mouseY; }
 
@@ -76,6 +79,11 @@ class HeadlessGameWindow : public GameWindow {
     void post(const InputEvent& e);
     void postClick(float x, float y);  // press and release at one window point
     void postKey(char c, uint16_t keyCode = 0);
+    // A key without text (an arrow, Home, End) as the window queues it.
+    void postKeyCode(uint16_t keyCode);
+    // The pointer moves to a window point over the view, or leaves it.
+    void movePointer(float x, float y);
+    void pointerLeaves();
 
     bool visible = false;
     bool keyDownMenuAction = false;
@@ -83,6 +91,7 @@ class HeadlessGameWindow : public GameWindow {
     HeadlessGLView view;
     std::vector<InputEvent> queue;
     std::function<void()> listener;
+    std::function<void(bool, float, float)> pointerListener;
 };
 
 class HeadlessSelectionWindow : public SelectionWindow {
@@ -94,6 +103,7 @@ class HeadlessSelectionWindow : public SelectionWindow {
     void setDescription(const std::string& t) override { text = t; }
     std::string description() const override { return text; }
     void close() override { visible = false; }
+    void show() override { visible = true; }
     bool isVisible() const override { return visible; }
     void onSelect(std::function<void()> a) override { selectAction = std::move(a); }
     void onStart(std::function<void()> a) override { startAction = std::move(a); }
@@ -133,6 +143,10 @@ class HeadlessToolkit : public Toolkit {
     Menu& mainMenu() override { return menu; }
     void onMenuAction(std::function<void(MenuItem*)> a) override { menuAction = std::move(a); }
     void afterFirstPaint(std::function<void()> callback) override;
+    Menu& gameMenu() override { return gameMenu_; }
+    void onGameCommand(std::function<void(GameCommand)> a) override { gameCommand = std::move(a); }
+    void setStatusText(const std::string& text) override { status = text; }
+    std::string statusText() const override { return status; }
     GameWindow* createGameWindow(int, int) override;
     GameWindow* gameWindow() override { return window_.get(); }
     SelectionWindow& selectionWindow() override { return selection; }
@@ -144,8 +158,11 @@ class HeadlessToolkit : public Toolkit {
     // order. Timers do not fire while an alert is up. Returns how many fired.
     int tick(double seconds = 0);
     int liveTimerCount(double seconds = 0) const;
-    // Choose a menu item by its title, as with the mouse.
+    // Choose a menu item by its title, as with the mouse (a Game menu item runs only when
+    // it is enabled, as a greyed item cannot be chosen).
     bool chooseMenuItem(const std::string& title);
+    // The Game menu item of a command.
+    MenuItem* gameMenuItem(GameCommand command);
     HeadlessGameWindow* window() { return window_.get(); }
 
     std::vector<RecordedAlert> alerts;
@@ -170,6 +187,9 @@ class HeadlessToolkit : public Toolkit {
     HeadlessMenu menu;
     HeadlessSelectionWindow selection;
     std::function<void(MenuItem*)> menuAction;
+    HeadlessMenu gameMenu_;
+    std::function<void(GameCommand)> gameCommand;
+    std::string status;
 
     struct TimerRecord;
 

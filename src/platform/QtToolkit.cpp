@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLayout>
 #include <QLocale>
 #include <QMainWindow>
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QWindow>
@@ -325,6 +328,13 @@ struct QtToolkit::Impl {
     std::vector<std::shared_ptr<TimerRecord>> timers;
     std::vector<std::pair<QAction*, MenuItem*>> items;
     std::function<void(MenuItem*)> menuAction;
+    std::unique_ptr<QtMenu> gameMenu;
+    std::function<void(GameCommand)> gameCommand;
+    // The Game items' own shortcuts; an "Actions" item given the same key keeps it.
+    std::vector<std::pair<QAction*, QList<QKeySequence>>> gameShortcuts;
+    std::vector<QAction*> actionItems;
+    void refreshGameShortcuts();
+    QLabel* status = nullptr;
     std::function<void()> quit;
     int modalDepth = 0;
     bool keyDownMenuAction = false;
@@ -406,11 +416,13 @@ class QtMenuItem : public MenuItem {
         key_ = key;
         mask_ = mask;
         refresh();
+        if (keyChanged) keyChanged();
     }
     Menu* submenu() override { return sub.get(); }
 
     QAction* action;
     std::unique_ptr<QtMenu> sub;
+    std::function<void()> keyChanged;
 
   private:
     // A bare key is only shown beside the title (after a tab, as menus show shortcuts), never
@@ -478,8 +490,33 @@ class GameGLWindow : public QWindow {
     std::function<void()> exposeListener;
     // Where the pointer was last seen on the screen (Qt's coordinates); none before it was.
     std::optional<QPointF> pointer;
+    std::function<void(bool, float, float)> pointerListener;
 
   protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Leave && pointerListener) {
+            auto l = pointerListener;
+            l(false, 0, 0);
+        }
+        // A window that appears under a resting pointer gets no motion until it moves.
+        if (e->type() == QEvent::Enter && pointerListener) {
+            const QPointF p = static_cast<QEnterEvent*>(e)->position();
+            pointer = static_cast<QEnterEvent*>(e)->globalPosition();
+            auto l = pointerListener;
+            l(true, static_cast<float>(p.x()), static_cast<float>(height() - p.y()));
+        }
+        return QWindow::event(e);
+    }
+    // The pointer as the window's own events tell it: asking the X server for it costs a
+    // round trip, and a frame asks once for every spinning piece.
+    void mouseMoveEvent(QMouseEvent* e) override {
+        e->accept();
+        pointerMoved(e);
+        if (!pointerListener) return;
+        const QPointF p = e->position();
+        auto l = pointerListener;
+        l(true, static_cast<float>(p.x()), static_cast<float>(height() - p.y()));
+    }
     void exposeEvent(QExposeEvent*) override {
         if (isExposed() && exposeListener) {
             auto l = exposeListener;
@@ -493,12 +530,6 @@ class GameGLWindow : public QWindow {
     void mouseReleaseEvent(QMouseEvent* e) override {
         pointerMoved(e);
         mouse(InputEvent::LeftMouseUp, e);
-    }
-    // The pointer as the window's own events tell it: asking the X server for it costs a
-    // round trip, and a frame asks once for every spinning piece.
-    void mouseMoveEvent(QMouseEvent* e) override {
-        pointerMoved(e);
-        e->accept();
     }
     // Qt sends the second press of a double click as a press and then this; the press
     // was recorded already.
@@ -542,16 +573,21 @@ class QtGLView : public GLView {
     }
     uint64_t framesPresented() const override { return calls_; }
     bool presentsInParts() const override { return copySubBuffer_ != nullptr; }
-    void flushBufferRect(int x0, int y0, int x1, int y1) override {
+    void flushBufferRects(const int* rects, size_t count) override {
         ++calls_;
         if (!makeCurrent()) return;
         if (!copySubBuffer_ || !window->isExposed()) {
             context->functions()->glFlush();
             return;
         }
-        // Only the rectangle goes to the X server; the back buffer is never swapped, so it
+        // Only the rectangles go to the X server; the back buffer is never swapped, so it
         // keeps the frame for the next one to build on.
-        copySubBuffer_(glXGetCurrentDisplay(), glXGetCurrentDrawable(), x0, y0, x1 - x0, y1 - y0);
+        Display* display = glXGetCurrentDisplay();
+        const GLXDrawable drawable = glXGetCurrentDrawable();
+        for (size_t i = 0; i < count; ++i) {
+            const int* r = rects + 4 * i;
+            copySubBuffer_(display, drawable, r[0], r[1], r[2] - r[0], r[3] - r[1]);
+        }
         ++d_.swaps;
     }
     void setExposeListener(std::function<void()> l) override {
@@ -678,6 +714,9 @@ class QtGameWindow : public GameWindow {
         return e;
     }
     void setInputListener(std::function<void()> l) override { gl->listener = std::move(l); }
+    void setPointerListener(std::function<void(bool, float, float)> l) override {
+        gl->pointerListener = std::move(l);
+    }
     bool currentEventIsKeyDown() const override { return d_.keyDownMenuAction; }
     void mouseLocationOnScreen(float& x, float& y) const override {
         // Until the pointer has moved over the window, ask once where it is.
@@ -760,6 +799,11 @@ class QtSelectionWindow : public SelectionWindow {
         w_->close();
         w_->closingToStart = false;
     }
+    void show() override {
+        w_->show();
+        w_->raise();
+        w_->activateWindow();
+    }
     bool isVisible() const override { return w_->isVisible(); }
     void onSelect(std::function<void()> a) override { select_ = std::move(a); }
     void onStart(std::function<void()> a) override { start_ = std::move(a); }
@@ -820,6 +864,18 @@ QtToolkit::Impl::~Impl() {
     delete selection;
 }
 
+void QtToolkit::Impl::refreshGameShortcuts() {
+    for (auto& [action, defaults] : gameShortcuts) {
+        QList<QKeySequence> keys;
+        for (const QKeySequence& k : defaults) {
+            bool taken = false;
+            for (QAction* a : actionItems) taken = taken || a->shortcuts().contains(k);
+            if (!taken) keys.push_back(k);
+        }
+        if (keys != action->shortcuts()) action->setShortcuts(keys);
+    }
+}
+
 QWidget* QtToolkit::Impl::modalParent() const {
     if (main && main->isVisible()) return main;
     if (selection && selection->isVisible()) return selection;
@@ -862,6 +918,43 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
     d.items.emplace_back(appMenu->menuAction(), appItem.get());
     d.menu->items.push_back(std::move(appItem));
 
+    // The Game menu: the commands every game has, whatever its rule set binds.
+    QMenu* gameMenu = bar->addMenu(QStringLiteral("Game"));
+    d.gameMenu = std::make_unique<QtMenu>();
+    struct GameItem {
+        GameCommand command;
+        const char* title;
+        const char* key;
+        unsigned mask;
+    };
+    const GameItem gameItems[] = {
+        // Escape belongs to the game window (it also leaves the best-score screen): shown
+        // beside the item only, like the rule sets' bare keys.
+        {GameCommand::NewBoard, "New Board", "\x1b", 0},
+        {GameCommand::RestartBoard, "Restart This Board", "r", kModifierCommand},
+        {GameCommand::Undo, "Undo", "z", kModifierCommand},
+        {GameCommand::Redo, "Redo", "z", kModifierCommand | kModifierShift},
+        {GameCommand::BestScores, "Best Scores", "h", kModifierCommand},
+        {GameCommand::ChooseGame, "Choose Game\u2026", "g", kModifierCommand},
+    };
+    for (const GameItem& g : gameItems) {
+        QAction* a = gameMenu->addAction(QString::fromUtf8(g.title));
+        auto item = std::make_unique<QtMenuItem>(a, g.title);
+        item->setKeyEquivalent(g.key, g.mask);
+        if (g.command == GameCommand::Redo)
+            a->setShortcuts({keySequence("z", kModifierCommand | kModifierShift),
+                             keySequence("y", kModifierCommand)});
+        d.gameShortcuts.emplace_back(a, a->shortcuts());
+        // Also where no window manager marks the game window active.
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        const GameCommand command = g.command;
+        QObject::connect(a, &QAction::triggered, d.main, [&d, command] {
+            if (d.gameCommand) d.gameCommand(command);
+        });
+        d.items.emplace_back(a, item.get());
+        d.gameMenu->items.push_back(std::move(item));
+    }
+
     QMenu* actions = bar->addMenu(QStringLiteral("Actions"));
     auto actionsItem = std::make_unique<QtMenuItem>(actions->menuAction(), "Actions");
     actionsItem->sub = std::make_unique<QtMenu>();
@@ -871,6 +964,8 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
         auto item = std::make_unique<QtMenuItem>(a, title);
         QtMenuItem* raw = item.get();
         a->installEventFilter(new ShortcutFilter(d, *raw));
+        raw->keyChanged = [&d] { d.refreshGameShortcuts(); };
+        d.actionItems.push_back(a);
         QObject::connect(a, &QAction::triggered, d.main, [&d, raw] {
             if (d.menuAction) d.menuAction(raw);
         });
@@ -879,6 +974,12 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
     }
     d.items.emplace_back(actions->menuAction(), actionsItem.get());
     d.menu->items.push_back(std::move(actionsItem));
+
+    // The status line under the view; the view keeps its size, the window grows by it.
+    d.status = new QLabel;
+    d.status->setObjectName(QStringLiteral("statusLine"));
+    d.main->statusBar()->setSizeGripEnabled(false);
+    d.main->statusBar()->addWidget(d.status, 1);
 
     d.selection = new MyWindow;
     d.selection->addAction(d.quitAction);  // Ctrl+Q there too
@@ -984,6 +1085,22 @@ void QtToolkit::afterFirstPaint(std::function<void()> callback) {
     // A paint that never comes (a window manager that does not map the window) must not
     // hold the launch up for ever.
     QTimer::singleShot(1000, &d.timerOwner, [&d] { d.runAfterPaint(); });
+}
+
+Menu& QtToolkit::gameMenu() {
+    return *d_->gameMenu;
+}
+
+void QtToolkit::onGameCommand(std::function<void(GameCommand)> action) {
+    d_->gameCommand = std::move(action);
+}
+
+void QtToolkit::setStatusText(const std::string& text) {
+    d_->status->setText(QString::fromStdString(text));
+}
+
+std::string QtToolkit::statusText() const {
+    return d_->status->text().toStdString();
 }
 
 GameWindow* QtToolkit::createGameWindow(int width, int height) {

@@ -41,6 +41,10 @@ class QtToolkit : public Toolkit {
     Menu& mainMenu() override;
     void onMenuAction(std::function<void(MenuItem*)> action) override;
     void afterFirstPaint(std::function<void()> callback) override;
+    Menu& gameMenu() override;
+    void onGameCommand(std::function<void(GameCommand)> action) override;
+    void setStatusText(const std::string& text) override;
+    std::string statusText() const override;
     GameWindow* createGameWindow(int width, int height) override;
     GameWindow* gameWindow() override;
     SelectionWindow& selectionWindow() override;

@@ -27,6 +27,13 @@ struct InputEvent {
 inline constexpr uint16_t kKeyCodeEscape = 53;
 inline constexpr uint16_t kKeyCodeSpace = 49;
 inline constexpr uint16_t kKeyCodeReturn = 36;
+inline constexpr uint16_t kKeyCodeEnter = 76;  // on the keypad
+inline constexpr uint16_t kKeyCodeHome = 115;
+inline constexpr uint16_t kKeyCodeEnd = 119;
+inline constexpr uint16_t kKeyCodeLeft = 123;
+inline constexpr uint16_t kKeyCodeRight = 124;
+inline constexpr uint16_t kKeyCodeDown = 125;
+inline constexpr uint16_t kKeyCodeUp = 126;
 
 // A repeating timer on the main thread. Destroying the handle invalidates the timer.
 class Timer {
@@ -38,6 +45,9 @@ class Timer {
 };
 
 class Menu;
+
+// The Game menu's commands, in the menu's order.
+enum class GameCommand { NewBoard, RestartBoard, Undo, Redo, BestScores, ChooseGame };
 
 // Modifier bits of a key equivalent (0 = the bare key).
 inline constexpr unsigned kModifierShift = 1u << 17;
@@ -77,12 +87,12 @@ class GLView {
     virtual void flushBuffer() = 0;
     // Number of flushBuffer calls so far (frames presented).
     virtual uint64_t framesPresented() const = 0;
-    // True when a frame may be shown in part: flushBufferRect shows only a rectangle of the
-    // back buffer (pixels, from the bottom left), and the back buffer keeps what was drawn
-    // into it from frame to frame, as long as nothing calls flushBuffer. Views that swap
-    // buffers to present cannot.
+    // True when a frame may be shown in part: flushBufferRects shows only some rectangles of
+    // the back buffer (x0, y0, x1, y1 each, in pixels from the bottom left) as one frame, and
+    // the back buffer keeps what was drawn into it from frame to frame, as long as nothing
+    // calls flushBuffer. Views that swap buffers to present cannot.
     virtual bool presentsInParts() const { return false; }
-    virtual void flushBufferRect(int /*x0*/, int /*y0*/, int /*x1*/, int /*y1*/) { flushBuffer(); }
+    virtual void flushBufferRects(const int* /*rects*/, size_t /*count*/) { flushBuffer(); }
     // Called whenever the view is exposed (shown, uncovered): what it showed may be gone, so
     // the listener draws the frame again. Drawing from inside the listener is fine. Views
     // that are never exposed (test views) may ignore it.
@@ -106,6 +116,9 @@ class GameWindow {
     virtual bool currentEventIsKeyDown() const = 0;
     // The pointer in screen coordinates, origin at the bottom-left of the main screen.
     virtual void mouseLocationOnScreen(float& x, float& y) const = 0;
+    // Told (on the main thread) whenever the pointer moves over the view, in window
+    // coordinates like the input events, and once with `over` false when it leaves the view.
+    virtual void setPointerListener(std::function<void(bool over, float x, float y)> /*l*/) {}
 };
 
 class SelectionWindow {
@@ -120,6 +133,8 @@ class SelectionWindow {
     virtual void setDescription(const std::string& text) = 0;
     virtual std::string description() const = 0;
     virtual void close() = 0;
+    // Brings it back (in front, the key window), as it was when it closed.
+    virtual void show() {}
     virtual bool isVisible() const = 0;
     // Wiring of the controls: the pop-up list's action and the Start button's action.
     virtual void onSelect(std::function<void()> action) = 0;
@@ -160,6 +175,16 @@ class Toolkit {
     // away when nothing is going to be painted). The launch does its slow part there, so that
     // the player sees the window first.
     virtual void afterFirstPaint(std::function<void()> callback) = 0;
+
+    // The Game menu, between the application menu and "Actions": one item per GameCommand,
+    // in its order. The game enables and disables them; the toolkit gives them their keys.
+    virtual Menu& gameMenu() = 0;
+    // Called when a Game menu item is chosen, by the mouse or by its shortcut.
+    virtual void onGameCommand(std::function<void(GameCommand)> action) = 0;
+
+    // The status line under the game window's view (not drawn into it).
+    virtual void setStatusText(const std::string& text) = 0;
+    virtual std::string statusText() const = 0;
 
     // The game window (1024 x 768 content, titled, not resizable). Created on first call;
     // null when no OpenGL context can be made, or when the bitmap font's X display cannot be

@@ -113,13 +113,7 @@ Sprite* loadPieceModel() {
 
 }  // namespace presentation
 
-namespace {
-
-using presentation::Rect;
-
-struct BoardLayout {
-    float margin, cellWidth, cellHeight, pieceWidth, pieceHeight, leftEdge;
-};
+namespace presentation {
 
 BoardLayout layoutFor(const GameInfo& game) {
     BoardLayout l{};
@@ -141,6 +135,14 @@ BoardLayout layoutFor(const GameInfo& game) {
     }
     return l;
 }
+
+}  // namespace presentation
+
+namespace {
+
+using presentation::BoardLayout;
+using presentation::layoutFor;
+using presentation::Rect;
 
 // Corners of the flat shapes, in double precision as the thirds and halves are taken.
 void vertex(double x, double y) {
@@ -179,8 +181,9 @@ struct Overhang {
 };
 
 Overhang overhangFor(const BoardLayout& l, float modelReach) {
-    // Outlines and the selection frame (2 wide, one unit out) stay within 3 units.
-    Overhang o{3, 3, 3, 3};
+    // Outlines and the selection frame (2 wide, one unit out) stay within 3 units, the hover
+    // outline (5 wide, in the gap between pieces) within 5.
+    Overhang o{5, 5, 5, 5};
     if (modelReach > 0) {
         // A 3D piece is centred w/2 above its bottom edge; turned any way, no vertex gets
         // farther from that centre than the model's reach.
@@ -348,6 +351,7 @@ void TarnelAppDelegate::markCellDirty(int32_t x, int32_t y) {
 }
 
 void TarnelAppDelegate::drawBoard() {
+    updateStatusLine();
     // Whatever this frame shows is the game as it is now (or, with no context, nothing can
     // be shown at all): the frame is up to date either way.
     frameDirty = false;
@@ -359,7 +363,7 @@ void TarnelAppDelegate::drawBoard() {
     platform::GLView& view = gameWindow->glView();
     if (inParts) {
         // Only what changed goes to the screen.
-        for (const auto& r : changed) view.flushBufferRect(r[0], r[1], r[2], r[3]);
+        view.flushBufferRects(changed.empty() ? nullptr : changed.front().data(), changed.size());
     } else {
         view.flushBuffer();
     }
@@ -436,6 +440,8 @@ void TarnelAppDelegate::drawPiecesAndTexts(const presentation::Rect* clip, float
         presentation::drawText(rightEdge + 10, top, score);
     if (!clip || clip->intersects(nameBounds(2, top, game.gameName)))
         drawGameName(2, top, game.gameName);
+    // Over everything: the hover outline and the keyboard cursor (clipped like the rest).
+    drawOverlays();
 }
 
 bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed) {
@@ -478,6 +484,7 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
         needsModel = needsModel || (shown[i].pieceID && shown[i].shape == 1);
     }
     const std::string score = scoreText(game);
+    const std::vector<uint32_t> overlay = overlayCells();
 
     // What to draw again: everything, or the rectangles of what changed. Something else
     // presenting in between (the best-score screen) leaves a back buffer that is not ours.
@@ -502,6 +509,14 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
             if (x >= 0 && y >= 0 && static_cast<uint32_t>(x) < columns &&
                 static_cast<uint32_t>(y) < rows)
                 dirty.push_back(cellRect(x, y));
+        // The overlays: every cell they covered and cover now (an edge of one may move when
+        // the region around it changes).
+        if (overlay != cache.overlay) {
+            for (const std::vector<uint32_t>* cells :
+                 {static_cast<const std::vector<uint32_t>*>(&cache.overlay), &overlay})
+                for (uint32_t at : *cells)
+                    if (rows) dirty.push_back(cellRect(at / rows, at % rows));
+        }
         if (score != cache.score) {
             const float rightEdge = winWidth - l.leftEdge, top = textTop(l);
             dirty.push_back(presentation::textBounds(rightEdge + 10, top, cache.score)
@@ -553,6 +568,7 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
 
     cache.cells = std::move(shown);
     cache.score = score;
+    cache.overlay = overlay;
     cache.name = game.gameName;
     cache.staticKey = key;
     cache.staticValid = true;

@@ -6,8 +6,16 @@
 
 #include "3DSpriteLib/3DSpriteLib.h"
 #include "presentation/FrameCache.h"
+#include "rules/GameModel.h"
 
 namespace presentation {
+
+// Where the board lies in the window: the piece in column x, row y has its lower-left corner
+// at (x * cellWidth + leftEdge, y * cellHeight + margin) and is pieceWidth x pieceHeight.
+struct BoardLayout {
+    float margin, cellWidth, cellHeight, pieceWidth, pieceHeight, leftEdge;
+};
+BoardLayout layoutFor(const GameInfo& game);
 
 // The background picture stretched over the whole window in the plane z, addressed over
 // texels (0, 0) to (texelWidth, texelHeight) of the rectangle texture.

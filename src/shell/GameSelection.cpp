@@ -28,9 +28,11 @@ void TarnelAppDelegate::selectGame(void*) {
 }
 
 void TarnelAppDelegate::startGame(void*) {
-    if (!launchComplete) {
+    // Without a context there is nothing to play on (the run is ending).
+    if (launchFailed) return;
+    if (launchInProgress) {
         // The window and its renderer are still being made; the game starts when they are.
-        startPending = !launchFailed;
+        startPending = true;
         return;
     }
     if (gameInfo) {
@@ -43,7 +45,16 @@ void TarnelAppDelegate::startGame(void*) {
     if (!gameInfo) return;
 
     if (gameWindow) gameWindow->makeKeyAndOrderFront();
-    setupGame();
+    forgetMoves();
+    scoresFromMenu = false;
+    // Another game may have another size: the cursor starts again, hidden, at the corner.
+    cursorShown = false;
+    cursorX = cursorY = 0;
+    hoverCells.clear();
+    // `--board N` names the first board; every later one takes a fresh number.
+    const uint32_t number = firstBoardNumber.value_or(freshBoardNumber());
+    firstBoardNumber.reset();
+    dealBoard(number);
     drawBoard();
     if (window_) window_->close();
     gameStarted = 1;
@@ -56,6 +67,9 @@ void TarnelAppDelegate::startGame(void*) {
         playTimersStarted = true;
         // Input is polled only while some waits, so an idle board costs nothing.
         if (gameWindow) gameWindow->setInputListener([this] { inputArrived(); });
+        if (gameWindow)
+            gameWindow->setPointerListener(
+                [this](bool over, float x, float y) { pointerMoved(over, x, y); });
     }
     // The event timer serves the new game (it rests whenever there is nothing to do).
     wakeEventTimer();

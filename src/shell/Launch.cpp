@@ -21,6 +21,8 @@ TarnelAppDelegate::TarnelAppDelegate(platform::Toolkit& tk)
     selection.onSelect([this] { selectGame(); });
     selection.onStart([this] { startGame(); });
     toolkit.onMenuAction([this](platform::MenuItem* item) { checkMenuAction(item); });
+    toolkit.onGameCommand([this](platform::GameCommand command) { performGameCommand(command); });
+    updateGameMenu();
 }
 
 TarnelAppDelegate::~TarnelAppDelegate() {
@@ -28,7 +30,9 @@ TarnelAppDelegate::~TarnelAppDelegate() {
     toolkit.selectionWindow().onSelect({});
     toolkit.selectionWindow().onStart({});
     toolkit.onMenuAction({});
+    toolkit.onGameCommand({});
     if (gameWindow) gameWindow->setInputListener({});
+    if (gameWindow) gameWindow->setPointerListener({});
     if (gameWindow) gameWindow->glView().setExposeListener({});
     eventTimer.reset();
     userEventTimer.reset();
@@ -59,6 +63,7 @@ void TarnelAppDelegate::applicationDidFinishLaunching() {
 
     clearPieceSprites(1);
     launchComplete = false;
+    launchInProgress = true;
     startPending = false;
     // The list is filled before the window's first paint; the slow part of the launch (the
     // OpenGL context, which loads the renderer, and the background) comes right after it.
@@ -67,6 +72,7 @@ void TarnelAppDelegate::applicationDidFinishLaunching() {
 }
 
 void TarnelAppDelegate::finishLaunching() {
+    launchInProgress = false;
     if (!initWindow()) {
         if (onLaunched) onLaunched(false);
         return;

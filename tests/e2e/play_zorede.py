@@ -3,9 +3,11 @@
 
 Runs on the X server of tests/support/with-xvfb. Starts a copy of the game in a fresh folder,
 picks "Zorede" in the pop-up list and presses Start with real X input (xdotool), reads the
-board from screenshots (the colour at each cell centre), and plays: a click on a region of two
-or more, the space bar, until no move is left. Then it answers the two alerts, reads
-BestScores.dict with plistlib, checks the best-score screen, and presses escape for a new board.
+board from screenshots (the colour at each cell centre), and plays: a first move with the keys
+(arrows to a region, Return, space), taken back with Ctrl+Z, done again with Ctrl+Shift+Z,
+and the board restarted with Ctrl+R; then a click on a region of two or more and the space bar,
+until no move is left. Then it answers the two alerts, reads BestScores.dict with plistlib,
+checks the best-score screen, and presses escape for a new board.
 
 Usage: play_zorede.py <path of build/tarnel> <folder for screenshots>
 """
@@ -47,6 +49,19 @@ def visible_windows():
         if w > 10 and h > 10 and (w, h) != (SCREEN_W, SCREEN_H):  # not the root window
             windows.append((wid, x, y, w, h))
     return windows
+
+
+def view_origin(window):
+    """The top-left corner on the screen of the 1024 x 768 view inside the game window (the
+    menu bar above it, the status line below), from the window tree."""
+    wid, gx, gy, gw, gh = window
+    for line in run("xwininfo", "-tree", "-id", wid).splitlines():
+        parts = line.split()
+        for i, part in enumerate(parts):
+            if part.startswith(f"{GL_W}x{GL_H}+") and i + 1 < len(parts):
+                x, y = parts[i + 1].lstrip("+").split("+")
+                return int(x), int(y)
+    raise AssertionError("no 1024 x 768 view in the game window")
 
 
 def wait_for(what, predicate, timeout=20.0, interval=0.1):
@@ -239,8 +254,7 @@ def play(screen, folder, game):
         found = [w for w in visible_windows() if w[3] == GL_W and w[4] > GL_H]
         return found[0] if found else None
 
-    _, gx, gy, gw, gh = wait_for("the game window", game_window)
-    board = Board(rules, (gx, gy + gh - GL_H))
+    board = Board(rules, view_origin(wait_for("the game window", game_window)))
     cells = wait_for("a full board",
                      lambda: (lambda c: c if count(c) == board.width * board.height else None)(
                          board.read(screen.grab())), timeout=10)
@@ -251,6 +265,49 @@ def play(screen, folder, game):
         "a fresh board shows 0000"
     assert sum(zero_glyphs[0]) > 10, "the score is drawn"
     log(f"board {board.width} x {board.height}, {count(cells)} pieces")
+    fresh = cells
+
+    # The first move with the keys: the cursor to the biggest region's first cell, Return
+    # selects it, space removes it.
+    region = regions(cells, board.width, board.height)[0]
+    col, row = region[0]
+    keys = ["Home"] + ["Down"] * (board.height - 1) + ["Right"] * col + ["Up"] * row
+    run("xdotool", "key", "--delay", "20", *keys)
+    time.sleep(0.2)
+    screen.save("keyboard-cursor")
+    run("xdotool", "key", "Return")
+    time.sleep(0.2)
+    screen.save("keyboard-selected")
+    run("xdotool", "key", "space")
+
+    def board_is(wanted, pieces):
+        def check():
+            a = board.read(screen.grab())
+            time.sleep(0.05)
+            b = board.read(screen.grab())
+            return a if a == b and count(a) == pieces and (wanted is None or a == wanted) \
+                else None
+        return check
+
+    after_move = wait_for("the board after the keyboard move",
+                          board_is(None, count(fresh) - len(region)))
+    screen.save("after-keyboard-move")
+    log(f"keyboard move took {len(region)} pieces")
+
+    # Taken back, done again, and the whole board dealt again.
+    run("xdotool", "key", "ctrl+z")
+    wait_for("the board taken back", board_is(fresh, count(fresh)))
+    assert score_glyphs(screen.grab(), board) == zero_glyphs, "undo takes the point back"
+    screen.save("undone")
+    run("xdotool", "key", "ctrl+shift+z")
+    wait_for("the move done again", board_is(after_move, count(after_move)))
+    assert score_glyphs(screen.grab(), board) != zero_glyphs, "redo scores it again"
+    screen.save("redone")
+    run("xdotool", "key", "ctrl+r")
+    cells = wait_for("the same board dealt again", board_is(fresh, count(fresh)))
+    assert score_glyphs(screen.grab(), board) == zero_glyphs, "a restart starts at 0000"
+    screen.save("restarted")
+    log("undo, redo and restart")
 
     moves = 0
     remaining = count(cells)

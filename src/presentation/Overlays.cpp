@@ -1,0 +1,162 @@
+// What is drawn over the finished board: the outline of the region under the pointer and the
+// keyboard cursor. Each is redrawn only when the cells it covers change.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "TarnelAppDelegate.h"
+#include "engine/Engine.h"
+#include "presentation/Drawing.h"
+
+namespace {
+
+void drawLines(const std::vector<float>& segments, float width) {
+    glLineWidth(width);
+    glBegin(GL_LINES);
+    for (size_t i = 0; i + 3 < segments.size(); i += 4) {
+        glVertex2f(segments[i], segments[i + 1]);
+        glVertex2f(segments[i + 2], segments[i + 3]);
+    }
+    glEnd();
+    // Square points fill the notch wide lines leave where two of them meet.
+    glPointSize(width);
+    glBegin(GL_POINTS);
+    for (size_t i = 0; i + 1 < segments.size(); i += 2) glVertex2f(segments[i], segments[i + 1]);
+    glEnd();
+}
+
+// Edges drawn as a dark band with a light line on it, so that they show over every piece
+// colour and over the background.
+void drawEdges(const std::vector<float>& segments, float dark, float light, const float* colour) {
+    glColor3f(0, 0, 0);
+    drawLines(segments, dark);
+    glColor3f(colour[0], colour[1], colour[2]);
+    drawLines(segments, light);
+}
+
+void addRectangle(std::vector<float>& s, float x0, float y0, float x1, float y1) {
+    s.insert(s.end(), {x0, y0, x1, y0, x1, y0, x1, y1, x1, y1, x0, y1, x0, y1, x0, y0});
+}
+
+}  // namespace
+
+std::vector<uint32_t> TarnelAppDelegate::hoverRegionCells() const {
+    if (!pointerOverView || cursorShown || gamePaused || !engine::hasCells(gameInfo.get()))
+        return {};
+    auto* self = const_cast<TarnelAppDelegate*>(this);  // the lookups only read
+    const BoardPiece* start = self->getBoardPieceAtWindowX(pointerX, pointerY);
+    if (!start || start->pieceID == 0) return {};
+    const UserEvent* click = self->mouseUpIsUserAction();
+    if (!click || click->userEventType != UserSelectColorRegion) return {};
+
+    const BoardSpec& board = gameInfo->boardSpec;
+    const int32_t width = board.boardWidth, height = board.boardHeight;
+    std::vector<uint8_t> seen(board.pieces.size());
+    std::vector<uint32_t> region{start->x * static_cast<uint32_t>(height) + start->y};
+    seen[region[0]] = 1;
+    for (size_t next = 0; next < region.size(); ++next) {
+        const uint32_t at = region[next];
+        const int32_t x = static_cast<int32_t>(at) / height, y = static_cast<int32_t>(at) % height;
+        const int32_t around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& n : around) {
+            if (n[0] < 0 || n[0] >= width || n[1] < 0 || n[1] >= height) continue;
+            const uint32_t j = static_cast<uint32_t>(n[0] * height + n[1]);
+            const BoardPiece& p = board.pieces[j];
+            if (seen[j] || p.pieceID == 0 || p.color != start->color) continue;
+            seen[j] = 1;
+            region.push_back(j);
+        }
+    }
+    // Too small to select: a click would do nothing, so nothing is promised.
+    if (region.size() < click->minimumPieces) return {};
+    std::sort(region.begin(), region.end());
+    return region;
+}
+
+std::vector<uint32_t> TarnelAppDelegate::overlayCells() const {
+    std::vector<uint32_t> cells = hoverRegionCells();
+    if (cursorShown && engine::hasCells(gameInfo.get())) {
+        const uint32_t height = gameInfo->boardSpec.boardHeight;
+        cells.push_back(static_cast<uint32_t>(cursorX) * height + static_cast<uint32_t>(cursorY));
+    }
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+}
+
+void TarnelAppDelegate::pointerMoved(bool over, float x, float y) {
+    pointerOverView = over;
+    pointerX = x;
+    pointerY = y;
+    if (!engine::hasCells(gameInfo.get())) return;
+    bool changed = false;
+    if (over) {
+        if (const BoardPiece* cell = getBoardPieceAtWindowX(x, y)) {
+            // The mouse takes over from the keyboard: the cursor hides, and the next arrow
+            // starts from the cell under the pointer.
+            changed = cursorShown;
+            cursorShown = false;
+            cursorX = static_cast<int32_t>(cell->x);
+            cursorY = static_cast<int32_t>(cell->y);
+            // Still inside the region outlined last: nothing to draw.
+            if (!changed && std::binary_search(hoverCells.begin(), hoverCells.end(),
+                                               cell->x * gameInfo->boardSpec.boardHeight + cell->y))
+                return;
+        }
+    }
+    if (!changed && hoverRegionCells() == hoverCells) return;
+    // The frame finds the cells whose outline changed and redraws those.
+    requestFrame();
+    if (!gamePaused) drawBoard();
+}
+
+void TarnelAppDelegate::drawOverlays() {
+    hoverCells = hoverRegionCells();
+    if (!engine::hasCells(gameInfo.get())) return;
+    if (hoverCells.empty() && !cursorShown) return;
+    const presentation::BoardLayout l = presentation::layoutFor(*gameInfo);
+    const int32_t height = gameInfo->boardSpec.boardHeight;
+    const float halfGap = 1.5f;  // half the 3 units between two pieces
+    // Over everything, and the state the next frame starts from left as it was.
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean lighting = glIsEnabled(GL_LIGHTING);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+
+    if (!hoverCells.empty()) {
+        // The region's outer edge: every side of a cell whose neighbour is not in it.
+        auto inside = [&](int32_t x, int32_t y) {
+            if (x < 0 || y < 0 || x >= gameInfo->boardSpec.boardWidth || y >= height) return false;
+            return std::binary_search(hoverCells.begin(), hoverCells.end(),
+                                      static_cast<uint32_t>(x * height + y));
+        };
+        std::vector<float> s;
+        for (uint32_t at : hoverCells) {
+            const int32_t x = static_cast<int32_t>(at) / height,
+                          y = static_cast<int32_t>(at) % height;
+            const float x0 = x * l.cellWidth + l.leftEdge - halfGap;
+            const float y0 = y * l.cellHeight + l.margin - halfGap;
+            const float x1 = x0 + l.pieceWidth + 2 * halfGap, y1 = y0 + l.pieceHeight + 2 * halfGap;
+            if (!inside(x - 1, y)) s.insert(s.end(), {x0, y0, x0, y1});
+            if (!inside(x + 1, y)) s.insert(s.end(), {x1, y0, x1, y1});
+            if (!inside(x, y - 1)) s.insert(s.end(), {x0, y0, x1, y0});
+            if (!inside(x, y + 1)) s.insert(s.end(), {x0, y1, x1, y1});
+        }
+        const float gold[3] = {1.0f, 0.85f, 0.0f};
+        drawEdges(s, 5.0f, 2.0f, gold);
+    }
+    if (cursorShown) {
+        const float inset = std::min(4.0f, l.pieceWidth / 6);
+        const float x0 = cursorX * l.cellWidth + l.leftEdge + inset;
+        const float y0 = cursorY * l.cellHeight + l.margin + inset;
+        std::vector<float> s;
+        addRectangle(s, x0, y0, x0 + l.pieceWidth - 2 * inset, y0 + l.pieceHeight - 2 * inset);
+        const float white[3] = {1.0f, 1.0f, 1.0f};
+        drawEdges(s, 6.0f, 3.0f, white);
+    }
+    glLineWidth(1.0f);
+    glPointSize(1.0f);
+    if (depthTest) glEnable(GL_DEPTH_TEST);
+    if (lighting) glEnable(GL_LIGHTING);
+}

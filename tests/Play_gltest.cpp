@@ -1,0 +1,400 @@
+// The game played through its real window: the controller on the Qt toolkit, on an X server
+// of the test's own, driven by real X input (xdotool) and read back from the screen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QWindow>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "EngineFixtures.h"
+#include "TarnelAppDelegate.h"
+#include "platform/QtToolkit.h"
+
+using namespace enginetest;
+
+namespace {
+
+bool haveXdotool() {
+    return std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+void xdotool(const std::string& args) {
+    const std::string cmd = "xdotool " + args;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+// Runs the event loop until the condition holds or the time is up; true when it held.
+bool waitUntil(const std::function<bool()>& condition, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (condition()) return true;
+    }
+    return condition();
+}
+
+void settle(int ms = 150) {
+    QTest::qWait(ms);
+}
+
+class PlayWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+        // The pointer starts away from the board, so that nothing is hovered.
+        xdotool("mousemove 0 0");
+        platform::setSharedToolkit(&tk);
+        ASSERT_TRUE(game.initWindow()) << "no OpenGL context";
+        game.loadBGTexture();
+        game.currentRules = &rules;
+        game.startGame();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tk.glWindow()));
+        ASSERT_TRUE(waitUntil([&] { return game.gameStarted == 0; }));
+        settle();
+        dealt = board();
+    }
+    void TearDown() override {
+        platform::setSharedToolkit(nullptr);
+        // The best-score screen's models live as long as the program; the test's game ends here.
+        for (Sprite*& s : game.spriteList) {
+            if (s) deleteSprite(s, 1);
+            s = nullptr;
+        }
+    }
+
+    // A board of the test's choosing in place of the dealt one, on screen.
+    void useBoard(const std::vector<std::string>& columns) {
+        setBoard(game, columns);
+        game.markFrameDirty();
+        settle();
+    }
+    std::string board() { return joined(boardText(game)); }
+
+    // The centre of cell (x, y) on the screen, for a board with square shapes.
+    QPoint cellOnScreen(int x, int y) {
+        const auto& b = game.gameInfo->boardSpec;
+        const float margin = b.hasLauncher ? 50.0f : 10.0f;
+        const float cell = (768.0f - 2 * margin) / b.boardHeight;
+        const float left = (1024.0f - b.boardWidth * cell) / 2.0f;
+        const float wx = left + (x + 0.5f) * cell, wy = margin + (y + 0.5f) * cell;
+        return tk.glWindow()->mapToGlobal(QPoint(static_cast<int>(wx), static_cast<int>(768 - wy)));
+    }
+    // The view's pixel at a point of the game's coordinates (y up from the bottom).
+    QColor pixelAt(const QImage& shot, float wx, float wy) {
+        const QPoint p =
+            tk.glWindow()->mapToGlobal(QPoint(static_cast<int>(wx), static_cast<int>(768 - wy)));
+        return QColor(shot.pixel(p));
+    }
+    QImage grab() { return tk.glWindow()->screen()->grabWindow(0).toImage(); }
+    // The layout of a board with square shapes and no launcher.
+    float cell() const { return (768.0f - 20.0f) / game.gameInfo->boardSpec.boardHeight; }
+    float left() const { return (1024.0f - game.gameInfo->boardSpec.boardWidth * cell()) / 2.0f; }
+    uint64_t frames() { return game.gameWindow->glView().framesPresented(); }
+    std::string statusShown() {
+        auto* label = tk.gameMainWindow()->statusBar()->findChild<QLabel*>("statusLine");
+        return label ? label->text().toStdString() : std::string("(no status line)");
+    }
+    void moveTo(QPoint p) {
+        xdotool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()));
+    }
+    void clickCell(int x, int y) {
+        moveTo(cellOnScreen(x, y));
+        xdotool("click 1");
+    }
+
+    platform::QtToolkit tk;
+    TarnelAppDelegate game{tk};
+    plist::Value rules = TarnelAppDelegate::createZoredeRules();
+    std::string dealt;  // the board dealt at the start
+};
+
+bool isGold(QColor c) {
+    return c.red() > 200 && c.green() > 160 && c.blue() < 80;
+}
+
+const std::vector<std::string> kStripes = {"AABBAABB", "CCDDCCDD", "AABBAABB", "CCDDCCDD",
+                                           "AABBAABB", "CCDDCCDD", "AABBAABB", "CCDDCCDD"};
+
+}  // namespace
+
+TEST_F(PlayWindow, AnArrowKeyBetweenTheClickAndTheSpaceBarLeavesTheSelectionAlone) {
+    useBoard(kStripes);
+    clickCell(0, 0);
+    ASSERT_TRUE(waitUntil([&] { return game.getBoardPieceAtX(0, 0)->selected != 0; }));
+    xdotool("key Left key space");
+    ASSERT_TRUE(waitUntil([&] { return game.getBoardPieceAtX(0, 0)->color != 1; }))
+        << "the region was not removed: " << board();
+    EXPECT_EQ(boardText(game)[0], "BBAABB..");
+}
+
+TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUsualKeys) {
+    const QList<QAction*> bar = tk.gameMainWindow()->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 3);
+    EXPECT_EQ(bar[0]->text(), "Tarnel");
+    EXPECT_EQ(bar[1]->text(), "Game");
+    EXPECT_EQ(bar[2]->text(), "Actions");
+    const QList<QAction*> items = bar[1]->menu()->actions();
+    ASSERT_EQ(items.size(), 6);
+    const QKeySequence none;
+    const struct {
+        QString text;
+        QList<QKeySequence> keys;
+    } expected[] = {
+        {"New Board\tEsc", {}},
+        {"Restart This Board", {QKeySequence("Ctrl+R")}},
+        {"Undo", {QKeySequence("Ctrl+Z")}},
+        {"Redo", {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}},
+        {"Best Scores", {QKeySequence("Ctrl+H")}},
+        {QString::fromUtf8("Choose Game\u2026"), {QKeySequence("Ctrl+G")}},
+    };
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(items[i]->text(), expected[i].text);
+        EXPECT_EQ(items[i]->shortcuts(), expected[i].keys) << expected[i].text.toStdString();
+    }
+    EXPECT_FALSE(items[2]->isEnabled()) << "nothing to take back yet";
+    EXPECT_FALSE(items[3]->isEnabled());
+
+    // The first move and Ctrl+Z right behind it, in one burst of keys: the move is made and
+    // taken back, in that order.
+    useBoard(kStripes);
+    clickCell(0, 0);
+    ASSERT_TRUE(waitUntil([&] { return game.getBoardPieceAtX(0, 0)->selected != 0; }));
+    xdotool("key space ctrl+z");
+    ASSERT_TRUE(waitUntil([&] { return items[3]->isEnabled(); })) << board();
+    EXPECT_EQ(boardText(game), kStripes);
+    EXPECT_EQ(game.gameInfo->score, 0u);
+
+    // A move, taken back and done again with every key for it.
+    clickCell(0, 0);
+    xdotool("key space");
+    ASSERT_TRUE(waitUntil([&] { return boardText(game)[0] == "BBAABB.."; })) << board();
+    ASSERT_TRUE(waitUntil([&] { return game.gameInfo->score == 1; }));
+    EXPECT_TRUE(items[2]->isEnabled());
+    xdotool("key ctrl+z");
+    ASSERT_TRUE(waitUntil([&] { return game.gameInfo->score == 0; }));
+    EXPECT_EQ(boardText(game), kStripes);
+    EXPECT_TRUE(items[3]->isEnabled());
+    EXPECT_FALSE(items[2]->isEnabled());
+    xdotool("key ctrl+shift+z");
+    ASSERT_TRUE(waitUntil([&] { return game.gameInfo->score == 1; }));
+    EXPECT_EQ(boardText(game)[0], "BBAABB..");
+    xdotool("key ctrl+z");
+    ASSERT_TRUE(waitUntil([&] { return game.gameInfo->score == 0; }));
+    xdotool("key ctrl+y");
+    ASSERT_TRUE(waitUntil([&] { return game.gameInfo->score == 1; }));
+    EXPECT_EQ(boardText(game)[0], "BBAABB..");
+
+    // Restart: the board this number deals, score 0.
+    const uint32_t number = game.boardNumber;
+    xdotool("key ctrl+r");
+    ASSERT_TRUE(waitUntil([&] { return board() == dealt && game.gameInfo->score == 0; }))
+        << board();
+    EXPECT_EQ(game.boardNumber, number);
+    EXPECT_FALSE(items[2]->isEnabled());
+
+    // Best Scores, and escape back to the same board.
+    xdotool("key ctrl+h");
+    ASSERT_TRUE(waitUntil([&] { return game.scoresTimer != nullptr; }));
+    EXPECT_TRUE(game.scoresFromMenu);
+    settle(300);
+    xdotool("key Escape");
+    ASSERT_TRUE(waitUntil([&] { return game.scoresTimer == nullptr; }));
+    EXPECT_EQ(game.gamePaused, 0);
+    EXPECT_EQ(board(), dealt);
+    EXPECT_EQ(game.boardNumber, number);
+
+    // New Board with the mouse, from the open menu.
+    QMenuBar* menuBar = tk.gameMainWindow()->menuBar();
+    moveTo(menuBar->mapToGlobal(menuBar->actionGeometry(bar[1]).center()));
+    xdotool("click 1");
+    QMenu* menu = bar[1]->menu();
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    settle(200);
+    moveTo(menu->mapToGlobal(menu->actionGeometry(items[0]).center()));
+    settle(100);
+    xdotool("click 1");
+    ASSERT_TRUE(waitUntil([&] { return game.boardNumber != number; }));
+    EXPECT_NE(board(), dealt);
+
+    // Choose Game: the selection window again, over the game.
+    xdotool("key ctrl+g");
+    EXPECT_TRUE(waitUntil([&] { return tk.selectionWidget()->isVisible(); }));
+    EXPECT_TRUE(tk.gameMainWindow()->isVisible());
+}
+
+TEST_F(PlayWindow, ArrowsMoveTheCursorReturnClicksUnderItSpaceRemoves) {
+    useBoard(kStripes);
+    const QImage before = grab();
+    // The cursor's white frame, 4 units inside the piece's left edge.
+    auto cursorAt = [&](const QImage& shot, int x, int y) {
+        const float px = left() + x * cell() + 4.0f, py = 10.0f + (y + 0.5f) * cell();
+        return pixelAt(shot, px, py) == QColor(255, 255, 255);
+    };
+    EXPECT_FALSE(cursorAt(before, 0, 0)) << "hidden until an arrow is pressed";
+    xdotool("key Right");
+    ASSERT_TRUE(waitUntil([&] { return game.cursorShown; }));
+    settle();
+    EXPECT_EQ(game.cursorX, 1);
+    EXPECT_EQ(game.cursorY, 0);
+    EXPECT_TRUE(cursorAt(grab(), 1, 0));
+    xdotool("key Up key Left");
+    ASSERT_TRUE(waitUntil([&] { return game.cursorX == 0 && game.cursorY == 1; }));
+    settle();
+    const QImage moved = grab();
+    EXPECT_TRUE(cursorAt(moved, 0, 1));
+    EXPECT_FALSE(cursorAt(moved, 1, 0));
+
+    // Return selects the region under the cursor (the two As), space removes it.
+    xdotool("key Return");
+    ASSERT_TRUE(waitUntil([&] { return game.getBoardPieceAtX(0, 0)->selected != 0; }));
+    EXPECT_EQ(board(), "aaBBAABB CCDDCCDD AABBAABB CCDDCCDD AABBAABB CCDDCCDD AABBAABB CCDDCCDD");
+    xdotool("key space");
+    ASSERT_TRUE(waitUntil([&] { return boardText(game)[0] == "BBAABB.."; })) << board();
+
+    // End and Home: the last and the first column; the edges hold the cursor.
+    xdotool("key End");
+    ASSERT_TRUE(waitUntil([&] { return game.cursorX == 7; }));
+    xdotool("key Right key Up key Up key Up key Up key Up key Up key Up key Up");
+    ASSERT_TRUE(waitUntil([&] { return game.cursorY == 7; }));
+    EXPECT_EQ(game.cursorX, 7);
+    xdotool("key Home");
+    ASSERT_TRUE(waitUntil([&] { return game.cursorX == 0; }));
+    EXPECT_EQ(game.cursorY, 7);
+
+    // The mouse over the board hides it again.
+    moveTo(cellOnScreen(4, 4));
+    ASSERT_TRUE(waitUntil([&] { return !game.cursorShown; }));
+    settle();
+    EXPECT_FALSE(cursorAt(grab(), 0, 7));
+}
+
+TEST_F(PlayWindow, TheRegionUnderThePointerIsOutlinedAndTheStatusLineSaysWhatIsSelected) {
+    useBoard(kStripes);
+    // Column 2 holds "AABBAABB": the Bs at rows 2 and 3 make a region of two.
+    const float x0 = left() + 2 * cell() - 1.5f;  // the left edge of column 2's cells
+    auto goldAt = [&](const QImage& shot, float wx, float wy) {
+        return isGold(pixelAt(shot, wx, wy));
+    };
+    EXPECT_FALSE(goldAt(grab(), x0, 10.0f + 2.5f * cell()));
+
+    moveTo(cellOnScreen(2, 2));
+    ASSERT_TRUE(waitUntil([&] { return !game.hoverCells.empty(); }));
+    settle();
+    QImage shot = grab();
+    EXPECT_TRUE(goldAt(shot, x0, 10.0f + 2.5f * cell())) << "the region's left side";
+    EXPECT_TRUE(goldAt(shot, x0, 10.0f + 3.5f * cell()));
+    EXPECT_FALSE(goldAt(shot, x0, 10.0f + 1.5f * cell())) << "the As below are not in it";
+    EXPECT_TRUE(goldAt(shot, x0 + cell(), 10.0f + 2.5f * cell())) << "its right side";
+    EXPECT_TRUE(goldAt(shot, left() + 2.5f * cell(), 10.0f + 2 * cell() - 1.5f)) << "its bottom";
+    EXPECT_FALSE(goldAt(shot, left() + 2.5f * cell(), 10.0f + 3 * cell() - 1.5f))
+        << "no edge between its two cells";
+
+    // Within the same region nothing is drawn again; into another one, one frame.
+    uint64_t before = frames();
+    moveTo(cellOnScreen(2, 3));
+    settle(200);
+    EXPECT_EQ(frames(), before);
+    moveTo(cellOnScreen(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return frames() > before; }));
+    settle(200);
+    EXPECT_EQ(frames(), before + 1);
+    shot = grab();
+    EXPECT_FALSE(goldAt(shot, x0, 10.0f + 2.5f * cell()));
+    EXPECT_TRUE(goldAt(shot, left() + 5 * cell() - 1.5f, 10.0f + 5.5f * cell()));
+
+    // The status line under the view, not in it.
+    const std::string number = std::to_string(game.boardNumber);
+    EXPECT_EQ(statusShown(),
+              "Zorede \u00b7 Board " + number + " \u00b7 nothing selected \u00b7 64 pieces left");
+    xdotool("click 1");
+    ASSERT_TRUE(waitUntil([&] { return game.getBoardPieceAtX(5, 5)->selected != 0; }));
+    clickCell(0, 0);
+    ASSERT_TRUE(waitUntil([&] { return game.getBoardPieceAtX(0, 0)->selected != 0; }));
+    EXPECT_EQ(statusShown(), "Zorede \u00b7 Board " + number +
+                                 " \u00b7 4 pieces selected in 2 regions \u00b7 64 pieces left");
+    QStatusBar* status = tk.gameMainWindow()->statusBar();
+    const QRect view(tk.glWindow()->mapToGlobal(QPoint(0, 0)), tk.glWindow()->size());
+    EXPECT_EQ(view.size(), QSize(1024, 768));
+    EXPECT_GE(status->mapToGlobal(QPoint(0, 0)).y(), view.bottom()) << "under the view";
+
+    // A board of lone pieces: nothing a click would select, nothing outlined.
+    useBoard({"ABABABAB", "BABABABA", "ABABABAB", "BABABABA", "ABABABAB", "BABABABA", "ABABABAB",
+              "BABABABA"});
+    moveTo(cellOnScreen(3, 3));
+    settle(300);
+    EXPECT_TRUE(game.hoverCells.empty());
+    EXPECT_FALSE(goldAt(grab(), left() + 3 * cell() - 1.5f, 10.0f + 3.5f * cell()));
+}
+
+// A second rule set of another size: 12 x 10, five colours, shapes 1 to 5 (the flat ones
+// among them), not square.
+class OtherRuleSet : public PlayWindow {
+  protected:
+    void SetUp() override {
+        rules.set("GameName", plist::Value::string("Twelve"));
+        rules.set("BoardWidth", plist::Value::integer(12));
+        rules.set("BoardHeight", plist::Value::integer(10));
+        rules.set("NumColors", plist::Value::integer(5));
+        rules.set("NumShapes", plist::Value::integer(5));
+        rules.set("SquareShapes", plist::Value::integer(0));
+        PlayWindow::SetUp();
+    }
+};
+
+TEST_F(OtherRuleSet, KeyboardHoverUndoAndTheStatusLineWorkThere) {
+    ASSERT_EQ(game.gameInfo->boardSpec.boardWidth, 12);
+    // A region of two or more, reached with the keys from the bottom-left cell.
+    int tx = -1, ty = -1;
+    for (int x = 0; x < 12 && tx < 0; ++x)
+        for (int y = 0; y < 10 && tx < 0; ++y) {
+            std::vector<int32_t> flags(11 * 12 + 1);
+            if (game.getRegionColorCountForPiece(game.getBoardPieceAtX(x, y), flags.data()) >= 2)
+                tx = x, ty = y;
+        }
+    ASSERT_GE(tx, 0) << "no move on a fresh board";
+    std::string keys = "key Home";
+    for (int i = 0; i < 10; ++i) keys += " key Down";
+    for (int i = 0; i < tx; ++i) keys += " key Right";
+    for (int i = 0; i < ty; ++i) keys += " key Up";
+    xdotool(keys);
+    ASSERT_TRUE(waitUntil([&] { return game.cursorX == tx && game.cursorY == ty; }));
+    xdotool("key Return");
+    ASSERT_TRUE(waitUntil([&] { return game.getBoardPieceAtX(tx, ty)->selected != 0; }));
+    EXPECT_NE(statusShown().find("Twelve \u00b7 Board "), std::string::npos) << statusShown();
+    EXPECT_NE(statusShown().find("selected in 1 region \u00b7 120 pieces left"), std::string::npos)
+        << statusShown();
+    xdotool("key space");
+    ASSERT_TRUE(waitUntil([&] { return game.gameInfo->score == 1; }));
+    EXPECT_NE(board(), dealt);
+    xdotool("key ctrl+z");
+    ASSERT_TRUE(waitUntil([&] { return game.gameInfo->score == 0; }));
+    EXPECT_EQ(board(), dealt);
+
+    // Hover over the same cell: its region, all of it.
+    const float cellW = (768.0f - 20.0f) / 12, cellH = (768.0f - 20.0f) / 10;
+    const float leftEdge = (1024.0f - 768.0f) / 2 + 10.0f;
+    moveTo(
+        tk.glWindow()->mapToGlobal(QPoint(static_cast<int>(leftEdge + (tx + 0.5f) * cellW),
+                                          static_cast<int>(768 - (10.0f + (ty + 0.5f) * cellH)))));
+    ASSERT_TRUE(waitUntil([&] { return !game.hoverCells.empty(); }));
+    std::vector<int32_t> flags(11 * 12 + 1);
+    EXPECT_EQ(game.hoverCells.size(),
+              game.getRegionColorCountForPiece(game.getBoardPieceAtX(tx, ty), flags.data()));
+    settle();
+    const char* shots = std::getenv("TARNEL_SHOTS");
+    if (shots) grab().save(QString::fromUtf8(shots) + "/twelve-hover.png");
+}
