@@ -555,6 +555,16 @@ TEST_P(PartialFrames, AGameDrawnChangeByChangeShowsWhatWholeFramesShow) {
     rig.controller.gameInfo->score = 7;
     expectSameAsWhole("shorter score");
 
+    // The keyboard cursor, an overlay over everything: its cells are redrawn as it moves.
+    rig.controller.cursorShown = true;
+    rig.controller.cursorX = 2, rig.controller.cursorY = 3;
+    expectSameAsWhole("cursor shown");
+    rig.controller.cursorX = 3;
+    expectSameAsWhole("cursor moved");
+    EXPECT_LT(lastSamples, wholeSamples / 4) << "a cursor move redraws two cells";
+    rig.controller.cursorShown = false;
+    expectSameAsWhole("cursor hidden");
+
     piece(7, 7).red = 0.25f;  // a change nothing announced: found by comparing
     expectSameAsWhole("recoloured");
     rig.controller.markCellDirty(3, 3);
