@@ -2,7 +2,8 @@
 """Measures the game as a process, on the X server in $DISPLAY (Xvfb, no window manager).
 
   start-up        exec -> selection window mapped (MapNotify on the root window), and
-                  exec -> selection window painted (its text view white on screen)
+                  exec -> selection window painted (its text view white on screen); Start
+                  (an XTest click) -> the whole board on screen
   idle CPU        CPU time of every thread of the game over 10 s, a fresh board on screen,
                   nothing selected (from /proc/<pid>/task/*/schedstat, nanoseconds)
   peak RSS        VmHWM at the selection window, and after playing (selections spinning,
@@ -273,13 +274,36 @@ class Game:
         time.sleep(0.1)
         xdotool("key", "Return")
         time.sleep(0.3)
-        xdotool("mousemove", str(sx + sw - 60), str(sy + sh - 28), "click", "1")
+        # Start, through XTest: from the click to the whole board on screen.
+        self.x.watch_maps()
+        self.x.move(sx + sw - 60, sy + sh - 28)
+        time.sleep(0.1)
+        self.x.press_release()
+        t0 = time.perf_counter_ns()
+        self.start_to_board_ns = None
+        global VIEW_OFFSET
+        window, top = None, None
+        while True:
+            window, _ = self.x.next_map(20)
+            if window is None:
+                break
+            geo = self.x.geometry(window)
+            if geo and geo[2] == GL_W:
+                top = geo
+                break
+        full = lambda: (lambda c: c if all(all(col) for col in c) else None)(self.read_board())
+        if top and VIEW_OFFSET:
+            # Where the view lies in the window is known from an earlier game: the board is
+            # looked for at once, as often as a screenshot can be taken.
+            self.origin = (top[0] + VIEW_OFFSET[0], top[1] + VIEW_OFFSET[1])
+            cells = wait_for("a full board", full, interval=0)
+            self.start_to_board_ns = time.perf_counter_ns() - t0
         found = wait_for("the game window", lambda: [w for w in visible_windows()
                                                      if w[3] == GL_W and w[4] > GL_H],
                          interval=0.05)
         self.origin = view_origin(found[0])  # the GL view's top-left corner on the screen
-        cells = wait_for("a full board", lambda: (lambda c: c if all(all(col) for col in c)
-                                                  else None)(self.read_board()), interval=0.05)
+        VIEW_OFFSET = (self.origin[0] - found[0][1], self.origin[1] - found[0][2])
+        cells = wait_for("a full board", full, interval=0.05)
         return cells
 
     # The 8 x 8 board with square cells: margin 10, cell 93.5, left edge 138.
@@ -373,6 +397,9 @@ def peer_click(x, geo):
             if now != before:
                 return time.perf_counter_ns() - t0
     return None
+VIEW_OFFSET = None  # the view's corner from the game window's, once measured
+
+
 def view_origin(window):
     """The top-left corner on the screen of the 1024 x 768 view inside the game window (the
     menu bar above it, the status line below)."""
@@ -473,7 +500,7 @@ def main():
     shutil.copy2(args.game, exe)
     results = {"startup_mapped_ms": [], "startup_painted_ms": [], "rss_selection_mib": [],
                "idle_cpu_percent": [], "rss_play_mib": [], "click_to_frame_ms": [],
-               "hover_to_frame_ms": [],
+               "hover_to_frame_ms": [], "start_to_board_ms": [],
                "spinning_cpu_percent": [], "threads": [], "removal_to_frame_ms": [],
                "stable_ms": [], "peer_stable_ms": [], "peer_click_ms": []}
     try:
@@ -524,6 +551,8 @@ def main():
 def play(g, geo, args, results):
     pid = g.proc.pid
     cells = g.start_zorede(geo)
+    if g.start_to_board_ns is not None:
+        results["start_to_board_ms"].append(g.start_to_board_ns / 1e6)
     time.sleep(1.0)  # the start is announced and drawn; then the board rests
     results["threads"].append(threads(pid))
     c0, t0 = cpu_ns(pid), time.perf_counter_ns()
