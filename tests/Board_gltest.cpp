@@ -486,10 +486,11 @@ class PartialFrames : public BoardDrawing, public ::testing::WithParamInterface<
         const std::vector<uint8_t> whole = rig.gl.readAll();
         ASSERT_EQ(partial.size(), whole.size());
         // Within rounding: a channel off by one, or a seam where two models cut through each
-        // other up to three pixels over (where their depths all but tie, the renderer may settle
-        // a few pixels the other way when it redraws them inside a clip rectangle), so the
-        // colour drawn is one drawn right beside it in the whole frame. A piece left out or
-        // drawn wrong differs over whole areas and fails.
+        // other up to three pixels over: where their depths all but tie, the software
+        // renderer's depth arithmetic inside a clip rectangle may settle a few pixels the
+        // other way (seen in the tall cells of a 5 x 10 board at one spin angle, the same
+        // pieces drawn in the same order), so the colour drawn is one drawn right beside it in
+        // the whole frame. A piece left out or drawn wrong differs over whole areas and fails.
         const auto shownNear = [](const std::vector<uint8_t>& img, int x, int y,
                                   const uint8_t* colour) {
             for (int dy = -3; dy <= 3; ++dy)
