@@ -120,6 +120,37 @@ BENCHMARK(BM_DrawBoard)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+// Frames of an 8 x 8 board as a game draws them: the whole frame drawn straight into the
+// window (what every frame cost before frames kept what they show), a frame in which one
+// region of two pieces spins (only its cells are redrawn), and a frame that changes nothing.
+void BM_Frame(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    setBoard(8, 8, false);
+    TarnelAppDelegate& c = scene().controller;
+    if (!scene().gl.ok()) {
+        state.SkipWithError("no OpenGL context (run on an X server)");
+        return;
+    }
+    c.directFrames = kind == 0;
+    if (kind == 1)
+        c.gameInfo->boardSpec.pieces[0].selected = c.gameInfo->boardSpec.pieces[1].selected = 1;
+    c.markFrameDirty();
+    c.drawBoard();
+    glFinish();
+    for (auto _ : state) {
+        c.drawBoard();
+        glFinish();
+    }
+    c.directFrames = false;
+}
+BENCHMARK(BM_Frame)
+    ->ArgNames({"whole0_spin1_unchanged2"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_BestScoreScreen(benchmark::State& state) {
     TarnelAppDelegate& c = scene().controller;
     if (!scene().gl.ok()) {

@@ -2,13 +2,18 @@
 """Measures the game as a process, on the X server in $DISPLAY (Xvfb, no window manager).
 
   start-up        exec -> selection window mapped (MapNotify on the root window), and
-                  exec -> selection window painted (its text view white on screen)
+                  exec -> selection window painted (its text view white on screen); Start
+                  (an XTest click) -> the whole board on screen
   idle CPU        CPU time of every thread of the game over 10 s, a fresh board on screen,
                   nothing selected (from /proc/<pid>/task/*/schedstat, nanoseconds)
   peak RSS        VmHWM at the selection window, and after playing (selections spinning,
                   a removal)
   click to frame  a real X click (XTest) on a region of two or more pieces -> the first
-                  screenshot of that cell that differs from the one before the click
+                  screenshot of that cell that differs from the one before the click; the
+                  same for the space bar (a removal)
+  peer            Tatham's Same Game (sgt-samegame), started in turns with the game: exec to
+                  its window painted and stable, and a click to its first changed frame, by
+                  the same screen polling as the game's "stable" figure
   hover to frame  the pointer moved (XTest) from a piece of one colour onto a region of two
                   or more of another -> the first screenshot of that cell (its outline) that
                   differs from the one before the move
@@ -96,6 +101,9 @@ xlib.XGetImage.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_int, 
                            ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
 xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                       ctypes.c_ulong]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                       ctypes.c_ulong]
 
@@ -148,6 +156,12 @@ class X:
 
     def move(self, x, y):
         xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        xlib.XFlush(self.dpy)
+
+    def key(self, keysym):
+        code = xlib.XKeysymToKeycode(self.dpy, keysym)
+        xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
         xlib.XFlush(self.dpy)
 
     def press_release(self):
@@ -260,13 +274,36 @@ class Game:
         time.sleep(0.1)
         xdotool("key", "Return")
         time.sleep(0.3)
-        xdotool("mousemove", str(sx + sw - 60), str(sy + sh - 28), "click", "1")
+        # Start, through XTest: from the click to the whole board on screen.
+        self.x.watch_maps()
+        self.x.move(sx + sw - 60, sy + sh - 28)
+        time.sleep(0.1)
+        self.x.press_release()
+        t0 = time.perf_counter_ns()
+        self.start_to_board_ns = None
+        global VIEW_OFFSET
+        window, top = None, None
+        while True:
+            window, _ = self.x.next_map(20)
+            if window is None:
+                break
+            geo = self.x.geometry(window)
+            if geo and geo[2] == GL_W:
+                top = geo
+                break
+        full = lambda: (lambda c: c if all(all(col) for col in c) else None)(self.read_board())
+        if top and VIEW_OFFSET:
+            # Where the view lies in the window is known from an earlier game: the board is
+            # looked for at once, as often as a screenshot can be taken.
+            self.origin = (top[0] + VIEW_OFFSET[0], top[1] + VIEW_OFFSET[1])
+            cells = wait_for("a full board", full, interval=0)
+            self.start_to_board_ns = time.perf_counter_ns() - t0
         found = wait_for("the game window", lambda: [w for w in visible_windows()
                                                      if w[3] == GL_W and w[4] > GL_H],
                          interval=0.05)
         self.origin = view_origin(found[0])  # the GL view's top-left corner on the screen
-        cells = wait_for("a full board", lambda: (lambda c: c if all(all(col) for col in c)
-                                                  else None)(self.read_board()), interval=0.05)
+        VIEW_OFFSET = (self.origin[0] - found[0][1], self.origin[1] - found[0][2])
+        cells = wait_for("a full board", full, interval=0.05)
         return cells
 
     # The 8 x 8 board with square cells: margin 10, cell 93.5, left edge 138.
@@ -314,6 +351,53 @@ class Game:
                 self.proc.wait()
         if self.log:
             self.log.close()
+
+
+def launch_stable(x, argv, folder):
+    """Starts a program; ns from exec to its first big window mapped and then painted and
+    stable (not one colour, and the same in two screenshots 20 ms apart). The same method
+    for the game and for its peer."""
+    x.watch_maps()
+    log = open(os.path.join(folder, "peer.log"), "w")
+    env = dict(os.environ, HOME=folder)
+    t0 = time.perf_counter_ns()
+    proc = subprocess.Popen(argv, cwd=folder, stdout=log, stderr=subprocess.STDOUT, env=env)
+    while True:
+        window, _ = x.next_map(20)
+        if window is None:
+            raise RuntimeError(f"{argv[0]}: no window mapped within 20 s")
+        geo = x.geometry(window)
+        if geo and geo[2] > 100 and geo[3] > 100:
+            break
+    gx, gy, gw, gh = geo
+    last = None
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        data, _ = x.grab(gx, gy, gw, gh)
+        if len(set(data[i:i + 3] for i in range(0, len(data), 4 * 97))) > 2 and data == last:
+            return proc, log, geo, time.perf_counter_ns() - t0 - 20_000_000
+        last = data
+        time.sleep(0.02)
+    raise RuntimeError(f"{argv[0]}: never painted")
+
+
+def peer_click(x, geo):
+    """ns from a real click in the peer's grid to the first changed screenshot around it."""
+    gx, gy, gw, gh = geo
+    for fx, fy in ((0.3, 0.3), (0.5, 0.5), (0.7, 0.4), (0.4, 0.7), (0.6, 0.6), (0.2, 0.5)):
+        cx, cy = gx + int(gw * fx), gy + int(gh * fy)
+        x.move(cx, cy)
+        time.sleep(0.15)
+        rect = (cx - 40, cy - 40, 80, 80)
+        before, _ = x.grab(*rect)
+        x.press_release()
+        t0 = time.perf_counter_ns()
+        while time.perf_counter_ns() - t0 < 500_000_000:
+            now, _ = x.grab(*rect)
+            if now != before:
+                return time.perf_counter_ns() - t0
+    return None
+VIEW_OFFSET = None  # the view's corner from the game window's, once measured
 
 
 def view_origin(window):
@@ -406,6 +490,8 @@ def main():
     ap.add_argument("--clicks", type=int, default=5, help="click samples per play run")
     ap.add_argument("--idle-seconds", type=float, default=10.0)
     ap.add_argument("--json")
+    ap.add_argument("--peer", default=shutil.which("sgt-samegame") or "/usr/games/sgt-samegame",
+                    help="Tatham's Same Game, measured in turns with the game")
     args = ap.parse_args()
 
     x = X()
@@ -414,8 +500,9 @@ def main():
     shutil.copy2(args.game, exe)
     results = {"startup_mapped_ms": [], "startup_painted_ms": [], "rss_selection_mib": [],
                "idle_cpu_percent": [], "rss_play_mib": [], "click_to_frame_ms": [],
-               "hover_to_frame_ms": [],
-               "spinning_cpu_percent": [], "threads": []}
+               "hover_to_frame_ms": [], "start_to_board_ms": [],
+               "spinning_cpu_percent": [], "threads": [], "removal_to_frame_ms": [],
+               "stable_ms": [], "peer_stable_ms": [], "peer_click_ms": []}
     try:
         # The first launch writes RulesDict.dict; every later one reads it, as players' do.
         first = Game(x, exe, folder)
@@ -433,6 +520,22 @@ def main():
             if i < args.play_runs:
                 play(g, geo, args, results)
             g.stop()
+            # The same screen-polling method, the game and its peer in turns.
+            proc, log, _, ns = launch_stable(x, [exe], folder)
+            results["stable_ms"].append(ns / 1e6)
+            proc.terminate()
+            proc.wait()
+            log.close()
+            if args.peer and os.path.exists(args.peer):
+                proc, log, pgeo, ns = launch_stable(x, [args.peer], folder)
+                results["peer_stable_ms"].append(ns / 1e6)
+                time.sleep(0.3)
+                click = peer_click(x, pgeo)
+                if click is not None:
+                    results["peer_click_ms"].append(click / 1e6)
+                proc.terminate()
+                proc.wait()
+                log.close()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -448,6 +551,8 @@ def main():
 def play(g, geo, args, results):
     pid = g.proc.pid
     cells = g.start_zorede(geo)
+    if g.start_to_board_ns is not None:
+        results["start_to_board_ms"].append(g.start_to_board_ns / 1e6)
     time.sleep(1.0)  # the start is announced and drawn; then the board rests
     results["threads"].append(threads(pid))
     c0, t0 = cpu_ns(pid), time.perf_counter_ns()
@@ -473,11 +578,23 @@ def play(g, geo, args, results):
         g.x.move(*g.centre(*cell))
         g.x.press_release()  # deselected again
         time.sleep(0.3)
-    # One removal, then the peak of the whole run.
+    # One removal (timed to the first changed frame of the score), then the peak of the
+    # whole run.
     g.x.move(*g.centre(*candidates[0]))
     g.x.press_release()
-    time.sleep(0.2)
-    xdotool("key", "space")
+    time.sleep(0.3)
+    # The score (top right of the board) changes with every removal; the removed cells
+    # themselves spin until then, so they cannot tell.
+    ox, oy = g.origin
+    rect = (ox + 890, oy, 120, 35)
+    before, _ = g.x.grab(*rect)
+    g.x.key(0x20)  # XK_space, through XTest as the clicks
+    t0 = time.perf_counter_ns()
+    while time.perf_counter_ns() - t0 < 2_000_000_000:
+        now, _ = g.x.grab(*rect)
+        if now != before:
+            results["removal_to_frame_ms"].append((time.perf_counter_ns() - t0) / 1e6)
+            break
     time.sleep(1.0)
     results["rss_play_mib"].append(status_kib(pid, "VmHWM") / 1024)
 

@@ -2,7 +2,9 @@
 // in the folder of the subsystem they belong to (shell, rules, engine, presentation).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,11 @@
 #include "platform/Plist.h"
 #include "platform/Toolkit.h"
 #include "rules/GameModel.h"
+
+namespace presentation {
+class FrameCache;
+struct Rect;
+}  // namespace presentation
 
 extern float winWidth;    // 1024.0: width of the game window's content and drawing space
 extern float winHeight;   // 768.0
@@ -109,6 +116,8 @@ class TarnelAppDelegate {
     // The game window's input listener: an event joined the queue, so the poll runs.
     void inputArrived();
     void processUserEvent(UserEvent* userEvent);
+    // Runs the events a user event queued right away (as the event tick would).
+    void runQueuedEventsNow();
     // Keyboard play: arrows, Home and End move the cursor, Return acts as a click under it.
     // True when the key was one of them.
     bool handleCursorKey(const platform::InputEvent& event);
@@ -156,8 +165,28 @@ class TarnelAppDelegate {
     // True while a selected 3D piece is on the board: it spins and turns after the pointer,
     // so each frame differs from the last.
     bool boardFrameIsAnimated() const;
-    // What the board frame shows has changed: the next event tick draws it.
+    // What the board frame shows has changed; the next event tick draws it. markFrameDirty:
+    // draw all of it again. markCellDirty: that cell (column, row) shows something new that
+    // the board's pieces do not tell (an outline over it). requestFrame: something changed;
+    // the frame finds what by comparing the game with what it shows.
     void markFrameDirty();
+    void markCellDirty(int32_t x, int32_t y);
+    void requestFrame();
+    // The parts of a board frame: the unchanging part (background, board frame), and the
+    // pieces and texts, all or only those that reach into the clip.
+    void drawStaticLayer();
+    void drawPiecesAndTexts(const presentation::Rect* clip, float modelReach);
+    // Draws the frame into the window's back buffer, redrawing what changed; the rectangles
+    // redrawn (pixels) go to *changed. True when the view can show just those.
+    bool drawBoardFrame(std::vector<std::array<int, 4>>* changed);
+    presentation::Rect nameBounds(float x, float y, const std::string& name);
+    void drawGameName(float x, float y, const std::string& name);
+    // One frame of a made-up board drawn off screen, so that the renderer has compiled what
+    // the first real frame needs before the player asks for it.
+    void warmUpRenderer();
+    // The launch after the selection window has been painted: the OpenGL context, the
+    // background, the warm-up; then a game asked for meanwhile starts.
+    void finishLaunching();
     // The hover outline and the keyboard cursor, drawn over the finished board.
     void drawOverlays();
     // Indices into the board of the cells the hover outline covers: the colour region under
@@ -214,6 +243,20 @@ class TarnelAppDelegate {
     // Set by the first game start, from which on the event timer serves every game.
     bool playTimersStarted = false;
 
+    // What the frame on screen shows, for redrawing only what changed.
+    std::unique_ptr<presentation::FrameCache> frameCache;
+    // Each frame drawn whole, straight into the window (a reference for tests).
+    bool directFrames = false;
+    // A game name beyond the bitmap font's Latin-1, as a text texture.
+    uint32_t nameTexture = 0;
+    std::string nameTextureText;
+
+    // Launching: done once the context and the background exist; Start pressed before that
+    // starts the game then. onLaunched hears whether the launch could finish.
+    bool launchComplete = false;
+    bool launchInProgress = false;  // from the launch's start until the context is made
+    bool startPending = false;
+    std::function<void(bool ok)> onLaunched;
     // Numbered boards: the board on screen, and the one `--board N` asks for first.
     uint32_t boardNumber = 0;
     std::optional<uint32_t> firstBoardNumber;

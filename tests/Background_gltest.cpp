@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QImage>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <string>
 
 #include "PresentationTestWindow.h"
@@ -76,8 +78,9 @@ TEST_P(BackgroundSizes, PictureStandsUprightAndFillsTheWindow) {
     glGetTexLevelParameteriv(GL_TEXTURE_RECTANGLE_ARB, 0, GL_TEXTURE_WIDTH, &texW);
     glGetTexLevelParameteriv(GL_TEXTURE_RECTANGLE_ARB, 0, GL_TEXTURE_HEIGHT, &texH);
     glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
-    EXPECT_EQ(texW, w);
-    EXPECT_EQ(texH, h);
+    // Scaled once to the view's size: one texel per pixel.
+    EXPECT_EQ(texW, 1024);
+    EXPECT_EQ(texH, 768);
     EXPECT_EQ(rowLength, 0) << "later uploads must not inherit the picture's row length";
 
     drawEmptyBoard();
@@ -112,9 +115,10 @@ TEST_F(Background, TheGamesOwnPicture) {
     ASSERT_FALSE(nebula.isNull());
     rig.controller.loadBGTexture();
     ASSERT_NE(rig.controller.bgTexture, 0u);
-    EXPECT_EQ(rig.controller.bgTextureWidth, nebula.width());
-    EXPECT_EQ(rig.controller.bgTextureHeight, nebula.height());
+    EXPECT_EQ(rig.controller.bgTextureWidth, 1024);
+    EXPECT_EQ(rig.controller.bgTextureHeight, 768);
     drawEmptyBoard();
+    const std::vector<uint8_t> scaled = rig.gl.readAll();
     rig.screenshot("background-nebula");
     // The window's top-left pixel is the picture's top-left one (both in the same place).
     const QColor topLeft = nebula.pixelColor(0, 0);
@@ -122,6 +126,33 @@ TEST_F(Background, TheGamesOwnPicture) {
     EXPECT_NEAR(p.r, topLeft.red(), 8);
     EXPECT_NEAR(p.g, topLeft.green(), 8);
     EXPECT_NEAR(p.b, topLeft.blue(), 8);
+
+    // The same picture as the whole 1920 x 1200 texture sampled over the window, as every
+    // frame drew it before: the player sees the same picture, a little smoother.
+    const QImage upright = nebula.convertToFormat(QImage::Format_RGBA8888).mirrored();
+    GLuint full = 0;
+    glGenTextures(1, &full);
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, full);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA8, upright.width(), upright.height(), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, upright.constBits());
+    rig.controller.bgTexture = full;
+    rig.controller.bgTextureWidth = static_cast<float>(upright.width());
+    rig.controller.bgTextureHeight = static_cast<float>(upright.height());
+    drawEmptyBoard();
+    const std::vector<uint8_t> sampled = rig.gl.readAll();
+    double sum = 0;
+    size_t far = 0;
+    for (size_t i = 0; i < sampled.size(); ++i) {
+        const int d = std::abs(sampled[i] - scaled[i]);
+        sum += d;
+        far += d > 48;
+    }
+    const double mean = sum / static_cast<double>(sampled.size());
+    EXPECT_LT(mean, 3.0) << "mean difference per channel";
+    EXPECT_LT(far, sampled.size() / 200) << "channels far apart (single stars)";
+    glDeleteTextures(1, &full);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -441,3 +442,284 @@ TEST_F(ModelPieces, FlatModelIsLeftUnscaled) {
 }
 
 }  // namespace
+
+// Frames redraw only what changed: every frame of a game still shows exactly what drawing it
+// whole shows. A sequence of moves is drawn both ways and compared pixel by pixel.
+class PartialFrames : public BoardDrawing, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        BoardDrawing::SetUp();
+        rig.window.view.inParts = GetParam();
+        rig.controller.loadBGTexture();  // the game's own picture: every pixel differs
+        ASSERT_NE(rig.controller.bgTexture, 0u);
+        rig.window.mouseX = 300, rig.window.mouseY = 500;
+    }
+    // A board of every shape and four colours; column 0 and row 0 hold 3D pieces.
+    void makeMixedBoard(int width, int height, bool square = true) {
+        makeBoard(width, height, 1, square);
+        const float palette[4][3] = {{1, 0, 0}, {0, 0.75f, 0}, {0, 0, 0.75f}, {1, 1, 0}};
+        for (BoardPiece& p : rig.controller.gameInfo->boardSpec.pieces) {
+            p.color = static_cast<uint8_t>((p.x + 2 * p.y) % 4 + 1);
+            p.red = palette[p.color - 1][0], p.green = palette[p.color - 1][1];
+            p.blue = palette[p.color - 1][2];
+            p.shape = (p.x == 0 || p.y == 0 || (p.x + p.y) % 3 == 0)
+                          ? 1
+                          : static_cast<uint8_t>((p.x * 3 + p.y) % 9 + 2);
+        }
+    }
+    // Draws the frame as the game does, then whole and straight into the window with the same
+    // spin: the two must not differ beyond rounding.
+    void expectSameAsWhole(const std::string& step) {
+        const int32_t rot = rotValue;
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        rig.controller.drawBoard();
+        glEndQuery(GL_SAMPLES_PASSED);
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &lastSamples);
+        glDeleteQueries(1, &query);
+        const std::vector<uint8_t> partial = rig.gl.readAll();
+        rotValue = rot;
+        rig.controller.directFrames = true;
+        rig.controller.drawBoard();
+        rig.controller.directFrames = false;
+        const std::vector<uint8_t> whole = rig.gl.readAll();
+        ASSERT_EQ(partial.size(), whole.size());
+        // Within rounding: a channel off by one, or a seam where two models cut through each
+        // other up to three pixels over: where their depths all but tie, the software
+        // renderer's depth arithmetic inside a clip rectangle may settle a few pixels the
+        // other way (seen in the tall cells of a 5 x 10 board at one spin angle, the same
+        // pieces drawn in the same order), so the colour drawn is one drawn right beside it in
+        // the whole frame. A piece left out or drawn wrong differs over whole areas and fails.
+        const auto shownNear = [](const std::vector<uint8_t>& img, int x, int y,
+                                  const uint8_t* colour) {
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= 1024 || ny >= 768) continue;
+                    const uint8_t* p = &img[(ny * 1024 + nx) * 3];
+                    if (std::abs(p[0] - colour[0]) <= 2 && std::abs(p[1] - colour[1]) <= 2 &&
+                        std::abs(p[2] - colour[2]) <= 2)
+                        return true;
+                }
+            return false;
+        };
+        size_t differing = 0, edges = 0, first = 0;
+        for (size_t i = 0; i < whole.size(); i += 3) {
+            if (std::abs(partial[i] - whole[i]) <= 1 &&
+                std::abs(partial[i + 1] - whole[i + 1]) <= 1 &&
+                std::abs(partial[i + 2] - whole[i + 2]) <= 1)
+                continue;
+            const int x = static_cast<int>(i / 3 % 1024), y = static_cast<int>(i / 3 / 1024);
+            if (shownNear(whole, x, y, &partial[i]) && shownNear(partial, x, y, &whole[i])) {
+                ++edges;
+                continue;
+            }
+            if (differing++ == 0) first = i / 3;
+        }
+        EXPECT_EQ(differing, 0u) << step << ": first at (" << first % 1024 << ", " << first / 1024
+                                 << ")";
+        EXPECT_LE(edges, 200u) << step << ": seam pixels";
+        if (differing) rig.screenshot("partial-" + step);
+    }
+    void select(int x, int y) {
+        std::vector<int32_t> flags(4096);
+        rig.controller.selectRegionColorPieces(&piece(x, y), flags.data());
+    }
+    GLuint lastSamples = 0;
+};
+
+TEST_P(PartialFrames, AGameDrawnChangeByChangeShowsWhatWholeFramesShow) {
+    makeMixedBoard(8, 8);
+    expectSameAsWhole("first");
+    const GLuint wholeSamples = lastSamples;
+
+    select(0, 0);  // a spinning region in the corner
+    expectSameAsWhole("selected");
+    for (int i = 0; i < 5; ++i) expectSameAsWhole("spinning " + std::to_string(i));
+    EXPECT_LT(lastSamples, wholeSamples / 4) << "a spin redraws its own cells, not the window";
+    rig.window.mouseX = 700, rig.window.mouseY = 100;  // the pointer moves: the tilt follows
+    expectSameAsWhole("pointer moved");
+
+    select(5, 5);  // and a flat one beside it
+    expectSameAsWhole("second region");
+    for (BoardPiece& p : rig.controller.gameInfo->boardSpec.pieces)
+        if (p.selected) p.pieceID = 0, p.selected = 0;
+    expectSameAsWhole("removed");
+    testing::internal::CaptureStdout();
+    rig.controller.performActionCollapseInDirection(DirectionDown);
+    rig.controller.performActionCollapseEmptyRows(DirectionLeft);
+    testing::internal::GetCapturedStdout();
+    expectSameAsWhole("collapsed");
+    rig.controller.gameInfo->score = 12345;
+    expectSameAsWhole("score");
+    rig.controller.gameInfo->score = 7;
+    expectSameAsWhole("shorter score");
+
+    // The keyboard cursor, an overlay over everything: its cells are redrawn as it moves.
+    rig.controller.cursorShown = true;
+    rig.controller.cursorX = 2, rig.controller.cursorY = 3;
+    expectSameAsWhole("cursor shown");
+    rig.controller.cursorX = 3;
+    expectSameAsWhole("cursor moved");
+    EXPECT_LT(lastSamples, wholeSamples / 4) << "a cursor move redraws two cells";
+    rig.controller.cursorShown = false;
+    expectSameAsWhole("cursor hidden");
+
+    piece(7, 7).red = 0.25f;  // a change nothing announced: found by comparing
+    expectSameAsWhole("recoloured");
+    rig.controller.markCellDirty(3, 3);
+    expectSameAsWhole("marked cell");
+    expectSameAsWhole("nothing changed");
+    EXPECT_EQ(lastSamples, 0u) << "an unchanged frame redraws nothing";
+    rig.controller.windowExposed();
+    expectSameAsWhole("after an expose");
+    // Something else presented (the best-score screen) and drew over the back buffer.
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    rig.window.view.flushBuffer();
+    expectSameAsWhole("after another screen");
+}
+
+TEST_P(PartialFrames, LayoutsWhoseModelsReachBeyondTheirCells) {
+    // Tall cells and wide ones: a 3D piece stands w/2 above its bottom and may turn past its
+    // cell; the board of 20 x 5 reaches beyond the window.
+    const std::pair<int, int> sizes[] = {{5, 10}, {10, 3}, {20, 5}, {10, 20}};
+    for (auto [w, h] : sizes) {
+        const bool square = w == 20 || (w == 10 && h == 20);
+        makeMixedBoard(w, h, square);
+        rig.controller.clearPieceSprites(0);
+        rig.controller.markFrameDirty();
+        const std::string name = std::to_string(w) + "x" + std::to_string(h);
+        expectSameAsWhole(name);
+        select(1, 0);
+        select(w - 1, h - 1);
+        for (int i = 0; i < 3; ++i) expectSameAsWhole(name + " spinning " + std::to_string(i));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenting, PartialFrames, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "InParts" : "BySwapping"; });
+
+TEST_F(BoardDrawing, ABoardWithoutCellsStillDrawsItsFrameAndTexts) {
+    for (auto [w, h] : {std::pair{0, 8}, std::pair{8, 0}, std::pair{0, 0}}) {
+        makeBoard(8, 8, 9);
+        rig.controller.drawBoard();  // the last game's last frame
+        makeBoard(w, h, 9);
+        rig.controller.gameInfo->score = 3;
+        rig.controller.drawBoard();
+        EXPECT_TRUE(near(px(183, 55), kBackground)) << w << "x" << h << ": no old piece left";
+        // Not square: the frame of an 8-wide layout, around no cells.
+        makeBoard(w, h, 9, false);
+        rig.controller.drawBoard();
+        expectFrame(132, 7, 892, 764);
+        const RGB name = px(8, 754);
+        bool purple = false;
+        for (int x = 2; x < 60 && !purple; ++x)
+            for (int y = 745; y < 765 && !purple; ++y) {
+                const RGB p = px(x, y);
+                purple = p.r > 100 && p.b > 100 && p.g < 30;
+            }
+        EXPECT_TRUE(purple) << w << "x" << h << ": the name is drawn " << str(name);
+    }
+}
+
+// Names the bitmap font has glyphs for stay on it; others come from a text texture, at the
+// same place and in the same size.
+TEST_F(BoardDrawing, NamesBeyondLatin1AreDrawnFromATextTexture) {
+    const auto nameBand = [&](const std::string& name) {
+        makeBoard(8, 8, 9);
+        for (BoardPiece& p : rig.controller.gameInfo->boardSpec.pieces) p.pieceID = 0;
+        rig.controller.gameInfo->gameName = name;
+        rig.controller.bgTexture = testsupport::makeSolidTexture(0, 0, 0);
+        rig.controller.drawBoard();
+        // The purple pixels' extent in the name's corner.
+        int x0 = 9999, x1 = -1, y0 = 9999, y1 = -1;
+        for (int y = 700; y < 768; ++y)
+            for (int x = 0; x < 130; ++x) {
+                const RGB p = px(x, y);
+                if (p.r > 40 && p.b > 40 && p.g < 20)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y),
+                    y1 = std::max(y1, y);
+            }
+        return std::array<int, 4>{x0, y0, x1, y1};
+    };
+    const auto corner = [&] {
+        const std::vector<uint8_t> all = rig.gl.readAll();
+        std::vector<uint8_t> out;
+        for (int y = 700; y < 768; ++y)
+            out.insert(out.end(), all.begin() + y * 1024 * 3, all.begin() + (y * 1024 + 130) * 3);
+        return out;
+    };
+    // Latin-1 ("Zoréde"): the font's own é, as GLUT draws it from its Latin-1 code.
+    nameBand(
+        "Zor\xc3\xa9"
+        "de");
+    const std::vector<uint8_t> drawn = corner();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor4f(0.5f, 0, 0.5f, 1);
+    glRasterPos2f(2, 749);
+    for (unsigned char ch : std::string("Zor\xe9"
+                                        "de"))
+        glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, ch);
+    glEnable(GL_DEPTH_TEST);
+    EXPECT_EQ(drawn, corner()) << "drawn in the font's own Latin-1";
+    EXPECT_EQ(rig.controller.nameTexture, 0u);
+
+    const auto ascii = nameBand("Zorede");
+    for (const std::string name : {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d",
+                                   "Zor\xe2\x82\xac"
+                                   "de"}) {
+        const auto other = nameBand(name);  // Hebrew; a euro sign
+        ASSERT_GE(other[2], 0) << "something is drawn for " << name;
+        // Where the bitmap name stands: from x = 2, the same baseline band, the same height
+        // give or take the fonts' own shapes.
+        EXPECT_NEAR(other[0], ascii[0], 4);
+        EXPECT_NEAR(other[1], ascii[1], 6);
+        EXPECT_NEAR(other[3], ascii[3], 6);
+        EXPECT_GT(other[2] - other[0], 10);
+        EXPECT_NE(rig.controller.nameTexture, 0u);
+    }
+}
+
+// The launch draws one frame of a made-up board off screen, so that the renderer is warm for
+// the first real one; it leaves nothing of the game changed behind.
+TEST_F(BoardDrawing, TheWarmUpFrameLeavesTheGameAsItWas) {
+    rig.controller.loadBGTexture();
+    // Every menu item with its key: converting a rule set would bind the Actions items.
+    const auto menuItems = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < rig.toolkit.menu.itemCount(); ++i) {
+            platform::Menu* sub = rig.toolkit.menu.itemAt(i)->submenu();
+            for (int j = 0; sub && j < sub->itemCount(); ++j)
+                out.push_back(sub->itemAt(j)->title() + "/" + sub->itemAt(j)->keyEquivalent());
+        }
+        return out;
+    };
+    const std::vector<std::string> titles = menuItems();
+    ASSERT_FALSE(titles.empty());
+    srandom(7);
+    const long first = random(), second = random();
+    srandom(7);
+    const int32_t rot = rotValue;
+    const uint64_t frames = rig.window.view.frames;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    testing::internal::CaptureStdout();
+    rig.controller.warmUpRenderer();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no rule conversion, no model read";
+    EXPECT_EQ(random(), first) << "the boards dealt later are the same";
+    EXPECT_EQ(random(), second);
+    EXPECT_EQ(rotValue, rot);
+    EXPECT_EQ(rig.window.view.frames, frames) << "nothing presented";
+    EXPECT_EQ(rig.controller.gameInfo, nullptr);
+    for (Sprite* s : rig.controller.pieceSprites) EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(menuItems(), titles);
+    // It did draw: the frame is there in the back buffer, lit pieces included.
+    EXPECT_TRUE(anyNear(132, 400, RGB{128, 64, 0}, 2, 2)) << "the board frame";
+    const RGB piece = px(138 + 46, 10 + 46);
+    EXPECT_GT(piece.r, 100) << str(piece);
+}

@@ -71,11 +71,10 @@ TEST_F(IdleFrames, TheEventTimerRestsOnAnIdleBoardAndWakesForWhatNeedsIt) {
     EXPECT_EQ(framesOverTicks(3), 3u);
     EXPECT_EQ(toolkit.liveTimerCount(0.033), 1) << "it spins on";
 
-    window().postKey(' ', platform::kKeyCodeSpace);  // a removal queues its event
+    window().postKey(' ', platform::kKeyCodeSpace);  // a removal: its events run at once
     poll();
-    ASSERT_NE(game.gameInfo->eventQueue, nullptr);
-    EXPECT_GE(framesOverTicks(1), 1u);
     EXPECT_EQ(game.gameInfo->eventQueue, nullptr);
+    framesOverTicks(1);
     EXPECT_EQ(toolkit.liveTimerCount(0.033), 0);
 
     window().postKey('\x1b', platform::kKeyCodeEscape);  // a new board to announce
@@ -129,11 +128,14 @@ TEST_F(IdleFrames, ARemovalIsDrawnAndThenTheBoardRests) {
                     "CCDDAABB", "DDAABBCC"});
     settle();
     clickCell(0, 0);
+    const uint64_t before = redraws();
     window().postKey(' ', platform::kKeyCodeSpace);
     poll();
-    EXPECT_GE(framesOverTicks(1), 1u) << "the removal's actions draw the board";
+    // Drawn at once by the removal's actions, before any tick.
+    EXPECT_GE(redraws() - before, 1u) << "the removal's actions draw the board";
     EXPECT_EQ(game.getBoardPieceAtX(0, 0)->color, 2);
     EXPECT_EQ(game.gameInfo->score, 1u);
+    EXPECT_LE(framesOverTicks(1), 1u);
     EXPECT_EQ(framesOverTicks(10), 0u);
 }
 

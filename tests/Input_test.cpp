@@ -94,13 +94,12 @@ TEST_F(InputTest, SpaceRemovesOnlySelectedPiecesAndCostsNothingWhenNoneIs) {
     click(2, 0);
     window().postKey(' ');
     poll();
-    EXPECT_EQ(board(), "AAB B.B ..A");
-    EXPECT_EQ(queued(), 1);
+    // The removal's events ran at once, without waiting for the next tick: the pieces fell.
+    EXPECT_EQ(board(), "AAB BB. A..");
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(game.gameInfo->score, 1u);
     for (const BoardPiece& p : game.gameInfo->boardSpec.pieces)
         EXPECT_EQ(p.selected, 0) << "emptied cells forget their selection";
-    tickEvents();
-    EXPECT_EQ(board(), "AAB BB. A..");
-    EXPECT_EQ(game.gameInfo->score, 1u);
 
     window().postKey(' ');
     poll();
@@ -118,8 +117,9 @@ TEST_F(InputTest, EverythingThatArrivesBetweenTwoPollsIsHandledInOrder) {
     EXPECT_EQ(window().queue.size(), 9u);
     poll();
     EXPECT_TRUE(window().queue.empty());
-    EXPECT_EQ(board(), "..B B.B ..A");
-    EXPECT_EQ(queued(), 1);
+    EXPECT_EQ(board(), "B.. BB. A..") << "As and Cs removed, the rest fallen";
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(game.gameInfo->score, 1u) << "one removal";
 }
 
 TEST_F(InputTest, InputWaitsUntilTheStartIsAnnouncedAndThePollStopsWhenIdle) {
@@ -130,11 +130,11 @@ TEST_F(InputTest, InputWaitsUntilTheStartIsAnnouncedAndThePollStopsWhenIdle) {
     game.inputArrived();
     EXPECT_EQ(toolkit.liveTimerCount(0.001), 1);
     poll();
-    poll();
     EXPECT_EQ(window().queue.size(), 2u) << "waiting, not dropped";
-    EXPECT_EQ(toolkit.liveTimerCount(0.001), 1);
+    EXPECT_EQ(toolkit.liveTimerCount(0.001), 0) << "the poll rests until the announcement";
 
-    tickEvents();  // announces the start
+    tickEvents();  // announces the start, which wakes the poll
+    EXPECT_EQ(toolkit.liveTimerCount(0.001), 1);
     poll();
     EXPECT_EQ(board(), "aaB BCB CCA");
     EXPECT_EQ(toolkit.liveTimerCount(0.001), 0) << "the queue is empty, the poll stops";
@@ -200,11 +200,12 @@ TEST_F(InputTest, ColourRegionWithoutAClickedPieceIsIgnored) {
     EXPECT_EQ(board(), "aaB BCB CCA") << "the region stays selected";
     window().postKey(' ');
     poll();
-    EXPECT_EQ(board(), "..B BCB CCA");
+    ASSERT_EQ(board(), "B.. BCB CCA") << "removed, and the B above has fallen";
 
-    // The clicked piece was removed: the request is ignored.
+    // The clicked cell is empty now: the request is ignored.
+    game.upPiece = game.getBoardPieceAtX(0, 1);
     game.processUserEvent(select);
-    EXPECT_EQ(board(), "..B BCB CCA");
+    EXPECT_EQ(board(), "B.. BCB CCA");
 }
 
 TEST_F(InputTest, MenuItemActsLikeItsKeyAndAKeyEquivalentCountsOnce) {
@@ -218,9 +219,11 @@ TEST_F(InputTest, MenuItemActsLikeItsKeyAndAKeyEquivalentCountsOnce) {
 
     click(0, 0);
     poll();
+    testing::internal::CaptureStdout();
     ASSERT_TRUE(toolkit.chooseMenuItem("Remove Selection"));
-    EXPECT_EQ(board(), "..B BCB CCA");
-    EXPECT_EQ(queued(), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(board(), "B.. BCB CCA");
+    EXPECT_EQ(game.gameInfo->score, 1u);
 
     // Chosen with its key: the key press reaches the game through the queue, and only there.
     click(2, 0);
@@ -230,8 +233,8 @@ TEST_F(InputTest, MenuItemActsLikeItsKeyAndAKeyEquivalentCountsOnce) {
     window().postKey(' ');
     window().keyDownMenuAction = false;
     poll();
-    EXPECT_EQ(board(), "..B B.B ..A");
-    EXPECT_EQ(queued(), 2);
+    EXPECT_EQ(board(), "B.. BB. A..");
+    EXPECT_EQ(game.gameInfo->score, 2u) << "two removals, each once";
 }
 
 }  // namespace
@@ -258,8 +261,8 @@ TEST_F(InputTest, ReturnClicksUnderTheCursorUnlessTheRuleSetBindsIt) {
     window().postKeyCode(platform::kKeyCodeRight);
     window().post(ret);
     poll();
-    EXPECT_EQ(board(), "..B BCB CCA");
-    EXPECT_EQ(queued(), 1);
+    EXPECT_EQ(board(), "B.. BCB CCA") << "removed (and fallen) at once";
+    EXPECT_EQ(queued(), 0);
 }
 
 TEST_F(InputTest, ArrowsHomeAndEndStayOnTheBoard) {

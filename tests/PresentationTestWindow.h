@@ -23,7 +23,12 @@ class TestGLView : public platform::GLView {
     }
     void flushBuffer() override { ++frames; }
     uint64_t framesPresented() const override { return frames; }
+    // As a view that presents in parts (its back buffer is never swapped away), or as one
+    // that swaps.
+    bool presentsInParts() const override { return inParts; }
+    void flushBufferRects(const int*, size_t) override { ++frames; }
     uint64_t frames = 0;
+    bool inParts = false;
 
   private:
     GLTestContext& gl_;

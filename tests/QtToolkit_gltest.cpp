@@ -830,6 +830,28 @@ TEST(CommandLine, CheckListsEveryProblemWithItsRuleSetAndKeyPath) {
                             folder.path("list.dict") + ": 1 problem; no rule set checked\n");
 }
 
+TEST(Launch, WithoutADisplayForTheBitmapFontTheGameSaysSoAndEndsWithStatus1) {
+    // Qt reaches its display from the command line; the bitmap font would look for DISPLAY,
+    // which is not set, and end the game at its first text. The launch finds out first.
+    if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    XServer x(true);
+    ASSERT_FALSE(x.display.empty());
+    GameFolder folder;
+    Child game({"env", "-u", "DISPLAY", folder.path("tarnel"), "-display", x.display},
+               {{"QT_QPA_PLATFORM", "xcb"}}, folder.path("out.txt"), folder.path("err.txt"));
+    std::vector<std::string> shown;
+    for (int i = 0; i < 200 && shown.size() < 2; ++i) {
+        shown = visibleWindows(x.display, ".", 100);
+        if (shown.size() < 2) usleep(100000);
+    }
+    ASSERT_GE(shown.size(), 2u) << "the selection window and the alert\n"
+                                << slurp(folder.path("err.txt"));
+    EXPECT_EQ(game.waitForExit(300), -1) << "it waits for the alert to be answered";
+    run("DISPLAY=" + x.display + " xdotool key Return");
+    EXPECT_EQ(game.waitForExit(10000), 1);
+    EXPECT_NE(slurp(folder.path("err.txt")).find("no OpenGL context"), std::string::npos);
+}
+
 TEST(Launch, AGameNamedOnTheCommandLineStartsWithoutTheSelectionWindow) {
     if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
     XServer x(true);

@@ -152,9 +152,34 @@ TEST_F(Shell, NoOpenGLContextEndsTheLaunchWithAnAlert) {
     ASSERT_EQ(tk.alerts.size(), 1u);
     EXPECT_NE(tk.alerts[0].message.find("No OpenGL context could be made"), std::string::npos);
     EXPECT_EQ(err, "tarnel: no OpenGL context could be made; quitting.\n");
-    // The run ends here: nothing was loaded or written.
-    EXPECT_FALSE(app.allGameRules.has_value());
-    EXPECT_FALSE(fs::exists(app.rulesPath()));
+    // The selection window showed its list before; the run ends here, with no game.
+    EXPECT_EQ(tk.selection.itemTitles(), (std::vector<std::string>{"None", "Zorede"}));
+    ASSERT_TRUE(tk.selection.choose("Zorede"));
+    tk.selection.pressStart();
+    EXPECT_EQ(app.gameInfo, nullptr);
+    EXPECT_EQ(tk.liveTimerCount(), 0);
+}
+
+TEST_F(Shell, StartPressedBeforeTheLaunchFinishedStartsTheGameWhenItHas) {
+    tk.holdFirstPaint = true;
+    launch();
+    EXPECT_FALSE(app.launchComplete);
+    EXPECT_EQ(app.gameWindow, nullptr) << "the context is made after the first paint";
+    EXPECT_EQ(tk.selection.itemTitles(), (std::vector<std::string>{"None", "Zorede"}))
+        << "the list is there for the first paint";
+    startZorede();
+    EXPECT_EQ(app.gameInfo, nullptr);
+    EXPECT_TRUE(tk.selection.isVisible());
+
+    ::testing::internal::CaptureStdout();
+    tk.paintSelectionWindow();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(app.launchComplete);
+    ASSERT_NE(app.gameInfo, nullptr);
+    EXPECT_EQ(app.gameInfo->gameName, "Zorede");
+    EXPECT_TRUE(tk.window()->isVisible());
+    EXPECT_FALSE(tk.selection.isVisible());
+    EXPECT_EQ(app.gameStarted, 1);
 }
 
 TEST_F(Shell, TheFirstEventTickAnnouncesTheStart) {
@@ -199,8 +224,12 @@ TEST_F(ShellPlaying, TheRemoveSelectionItemActsLikeTheSpaceBar) {
     ASSERT_TRUE(tk.chooseMenuItem("Remove Selection"));
     EXPECT_EQ(selectedPieces(), 0);
     EXPECT_EQ(app.getBoardPieceAtX(3, 3)->pieceID, 0u);
-    ASSERT_EQ(queuedEvents(), 1);
-    EXPECT_EQ(app.gameInfo->eventQueue->eventType, EventSelectionRemoved);
+    // Its events ran at once, not at the next tick: the removal scored, and the completion
+    // check found no move left and ended the game in the same drain.
+    EXPECT_EQ(queuedEvents(), 0);
+    EXPECT_EQ(app.gameInfo->score, 1u);
+    ASSERT_FALSE(tk.alerts.empty());
+    EXPECT_EQ(tk.alerts[0].message.rfind("No more moves!", 0), 0u) << tk.alerts[0].message;
 }
 
 TEST_F(ShellPlaying, AMenuItemChosenByItsKeyLeavesTheKeyToThePoll) {
@@ -210,9 +239,11 @@ TEST_F(ShellPlaying, AMenuItemChosenByItsKeyLeavesTheKeyToThePoll) {
     EXPECT_EQ(queuedEvents(), 0);
     // The key itself reaches the game through the poll, once.
     tk.window()->postKey(' ');
+    ::testing::internal::CaptureStdout();
     EXPECT_EQ(tk.tick(0.001), 1);
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(selectedPieces(), 0);
-    EXPECT_EQ(queuedEvents(), 1);
+    EXPECT_EQ(app.gameInfo->score, 1u) << "one removal, scored once";
 }
 
 TEST_F(ShellPlaying, MenuActionsDoNothingWhilePausedOrWithoutAKey) {

@@ -53,7 +53,7 @@ void compactRows(TarnelAppDelegate& game, Keep keep) {
 
 void TarnelAppDelegate::performActionCollapseInDirection(int32_t direction) {
     if (direction != DirectionDown || !engine::hasCells(gameInfo.get())) return;
-    markFrameDirty();
+    requestFrame();
     const int32_t width = gameInfo->boardSpec.boardWidth;
     const int32_t height = gameInfo->boardSpec.boardHeight;
     // In each column the pieces settle at the bottom in the order they had.
@@ -70,7 +70,7 @@ void TarnelAppDelegate::performActionCollapseInDirection(int32_t direction) {
 
 void TarnelAppDelegate::performActionCollapseEmptyRows(int32_t direction) {
     if (!engine::hasCells(gameInfo.get())) return;
-    markFrameDirty();
+    requestFrame();
     if (direction == DirectionDown) {
         compactRows(*this, Keep::NotEmpty);
     } else if (direction == DirectionLeft) {
@@ -94,6 +94,6 @@ void TarnelAppDelegate::performActionCollapseEmptyRows(int32_t direction) {
 
 void TarnelAppDelegate::performActionCollapseFullRows(int32_t direction) {
     if (direction != DirectionDown || !engine::hasCells(gameInfo.get())) return;
-    markFrameDirty();
+    requestFrame();
     compactRows(*this, Keep::NotFull);
 }

@@ -66,6 +66,8 @@ void TarnelAppDelegate::checkForEvents() {
         gameInfo->eventQueue = copy;
     }
     gameStarted = 0;
+    // Input that waited for the announcement is taken now.
+    if (gameWindow && gameWindow->hasPendingInput()) inputArrived();
 }
 
 void TarnelAppDelegate::processEvent(GameEvent* event) {
@@ -109,7 +111,7 @@ void TarnelAppDelegate::processEvent(GameEvent* event) {
             case ActionAddVariableToScore:
                 if (const GameVariable* v = getVariable(static_cast<int32_t>(action->variableID))) {
                     gameInfo->score += v->value * gameInfo->scoreMultiplier;
-                    markFrameDirty();
+                    requestFrame();
                 }
                 break;
             case ActionGetRemainingPieceCount:

@@ -31,8 +31,12 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
         userEventTimer.reset();
         return;
     }
-    // Until the event timer has announced the start, input waits in the queue.
-    if (gameStarted) return;
+    // Until the event timer has announced the start, input waits in the queue (and the poll
+    // rests: the announcement wakes it).
+    if (gameStarted) {
+        userEventTimer.reset();
+        return;
+    }
 
     while (!gameStarted) {
         std::optional<platform::InputEvent> next = gameWindow->takeNextInput();
@@ -57,6 +61,7 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
                         const auto character = static_cast<int8_t>(event.characters[0]);
                         if (UserEvent* userEvent = charIsUserAction(character)) {
                             processUserEvent(userEvent);
+                            runQueuedEventsNow();
                             bound = true;
                         }
                     }
@@ -69,16 +74,20 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
                     if (scoresFromMenu) break;  // the board is not on screen
                     upPiece = getBoardPieceAtWindowX(event.x, event.y);
                     if (upPiece && upPiece->pieceID != 0) {
-                        if (UserEvent* userEvent = mouseUpIsUserAction())
+                        if (UserEvent* userEvent = mouseUpIsUserAction()) {
                             processUserEvent(userEvent);
+                            runQueuedEventsNow();
+                        }
                     }
                     break;
                 case platform::InputEvent::LeftMouseDown:
                     if (scoresFromMenu) break;
                     downPiece = getBoardPieceAtWindowX(event.x, event.y);
                     if (downPiece && downPiece->pieceID != 0) {
-                        if (UserEvent* userEvent = mouseDownIsUserAction())
+                        if (UserEvent* userEvent = mouseDownIsUserAction()) {
                             processUserEvent(userEvent);
+                            runQueuedEventsNow();
+                        }
                     }
                     break;
                 default:
@@ -88,10 +97,14 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
         prevEventType = event.type;
         if (event.type == platform::InputEvent::KeyDown) prevKeyCode = keyCode;
     }
-    if (!gameWindow->hasPendingInput()) {
-        userEventTimer.reset();
-        updateGameMenu();
-    }
+    if (gameStarted || !gameWindow->hasPendingInput()) userEventTimer.reset();
+    if (!gameWindow->hasPendingInput()) updateGameMenu();
+}
+
+void TarnelAppDelegate::runQueuedEventsNow() {
+    // What the player's action queued runs now, not at the next tick; the queue keeps its
+    // order, and a drain in progress (an alert up) is never entered again.
+    if (gameInfo && gameInfo->eventQueue && !drainingEvents) processEvents(nullptr);
 }
 
 void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
@@ -136,7 +149,7 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
                 }
             }
             if (removed) {
-                markFrameDirty();
+                requestFrame();
                 queueEventOfType(EventSelectionRemoved);
             }
             break;
@@ -183,7 +196,7 @@ bool TarnelAppDelegate::handleCursorKey(const platform::InputEvent& event) {
     cursorX = std::clamp(x, 0, width - 1);
     cursorY = std::clamp(y, 0, height - 1);
     cursorShown = true;
-    markFrameDirty();
+    requestFrame();  // the cursor's cells are found and redrawn
     if (!gamePaused) drawBoard();
     return true;
 }
@@ -198,4 +211,5 @@ void TarnelAppDelegate::clickCell(BoardPiece* cell) {
     if (cell && cell->pieceID != 0) {
         if (UserEvent* userEvent = mouseUpIsUserAction()) processUserEvent(userEvent);
     }
+    runQueuedEventsNow();
 }

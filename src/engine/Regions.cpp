@@ -64,12 +64,12 @@ uint32_t TarnelAppDelegate::getRegionColorCountForPiece(BoardPiece* piece, int32
 
 void TarnelAppDelegate::selectRegionColorPieces(BoardPiece* piece, int32_t* flags) {
     if (!piece || !engine::hasCells(gameInfo.get())) return;
-    markFrameDirty();
+    requestFrame();
     walkRegion(*this, piece, flags, [](BoardPiece* p) { p->selected = 1; });
 }
 
 void TarnelAppDelegate::deSelectRegionColorPieces(BoardPiece* piece, int32_t* flags) {
     if (!piece || !engine::hasCells(gameInfo.get())) return;
-    markFrameDirty();
+    requestFrame();
     walkRegion(*this, piece, flags, [](BoardPiece* p) { p->selected = 0; });
 }

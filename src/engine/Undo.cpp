@@ -24,7 +24,7 @@ void TarnelAppDelegate::restoreState(const BoardState& state) {
         v->value = state.variables[i++];
     // The clicked cells belong to the board as it was.
     downPiece = upPiece = nullptr;
-    markFrameDirty();
+    requestFrame();  // the cells that differ are found and redrawn
 }
 
 void TarnelAppDelegate::recordMove() {

@@ -175,6 +175,11 @@ std::unique_ptr<Timer> HeadlessToolkit::scheduleRepeatingTimer(double seconds,
     return std::make_unique<HeadlessTimer>(record);
 }
 
+void HeadlessToolkit::afterFirstPaint(std::function<void()> callback) {
+    afterPaint = std::move(callback);
+    if (!holdFirstPaint) paintSelectionWindow();
+}
+
 int HeadlessToolkit::tick(double seconds) {
     if (modalUp) return 0;
     int fired = 0;

@@ -142,6 +142,7 @@ class HeadlessToolkit : public Toolkit {
                                                   std::function<void(Timer&)> cb) override;
     Menu& mainMenu() override { return menu; }
     void onMenuAction(std::function<void(MenuItem*)> a) override { menuAction = std::move(a); }
+    void afterFirstPaint(std::function<void()> callback) override;
     Menu& gameMenu() override { return gameMenu_; }
     void onGameCommand(std::function<void(GameCommand)> a) override { gameCommand = std::move(a); }
     void setStatusText(const std::string& text) override { status = text; }
@@ -171,6 +172,15 @@ class HeadlessToolkit : public Toolkit {
     int openPanelRuns = 0;
     bool modalUp = false;
     bool canCreateGameWindow = true;
+    // With holdFirstPaint the selection window is painted only when the test says so
+    // (paintSelectionWindow); otherwise at once.
+    bool holdFirstPaint = false;
+    std::function<void()> afterPaint;
+    void paintSelectionWindow() {
+        auto callback = std::move(afterPaint);
+        afterPaint = nullptr;
+        if (callback) callback();
+    }
     plist::Date clock{1766000000.0};
     // Resources by "name.type" -> path on disk (tests may add their own).
     std::map<std::string, std::string> resources;

@@ -22,6 +22,10 @@ struct Image {
 // own layout; otherwise it is widened to RGB or RGBA. False when it cannot be decoded.
 bool decodeImage(const uint8_t* bytes, size_t length, Image& out, bool keepGrey);
 
+// Scales a colour picture (RGB or RGBA) to width x height by area averaging (each pixel the
+// mean of the picture's pixels it covers). False, leaving it as it was, for any other layout.
+bool scaleImage(Image& image, int width, int height);
+
 // Size of the main screen; false (and 0 x 0) when there is none.
 bool mainScreenSize(float& width, float& height);
 
@@ -30,5 +34,8 @@ bool mainScreenSize(float& width, float& height);
 // wrap the text is broken into lines within the width. colour: red, green, blue, alpha bytes.
 bool drawText(uint8_t* rgba, int width, int height, int bytesPerRow, const char* text,
               const std::string& fontName, float size, const uint8_t colour[4], bool wrap);
+
+// How far the font's glyphs rise above the baseline, in pixels, as drawText lays them out.
+float fontAscent(const std::string& fontName, float size);
 
 }  // namespace platform

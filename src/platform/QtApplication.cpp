@@ -357,9 +357,10 @@ int platform::runApplication(int argc, char** argv) {
         TarnelAppDelegate controller(toolkit);
         controller.firstBoardNumber = cl.board;
         // Launching completes once the loop runs, as a desktop application's does.
-        QTimer::singleShot(0, &app, [&controller, &cl] {
-            controller.applicationDidFinishLaunching();
-            if (controller.launchFailed) {
+        // Without a context the run ends, after the alert that says so. A game named on the
+        // command line starts once the launch has its context.
+        controller.onLaunched = [&controller, &cl](bool ok) {
+            if (!ok) {
                 QCoreApplication::exit(1);
                 return;
             }
@@ -367,7 +368,8 @@ int platform::runApplication(int argc, char** argv) {
                 const int started = controller.startGameNamed(*cl.game);
                 if (started != 0) QCoreApplication::exit(started);
             }
-        });
+        };
+        QTimer::singleShot(0, &app, [&controller] { controller.applicationDidFinishLaunching(); });
         status = app.exec();
         setSharedToolkit(nullptr);
     }

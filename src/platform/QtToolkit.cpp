@@ -38,6 +38,22 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <optional>
+
+// Xlib and GLX last: their macros (None, Bool, ...) clash with Qt's names.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+#undef None
+#undef Bool
+#undef Status
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef Expose
+#undef Unsorted
 
 #include "platform/Files.h"
 #include "platform/MyWindow.h"
@@ -378,6 +394,13 @@ struct QtToolkit::Impl {
     std::function<void()> quit;
     int modalDepth = 0;
     bool keyDownMenuAction = false;
+    bool selectionPainted = false;
+    std::vector<std::function<void()>> afterPaint;
+    void runAfterPaint() {
+        auto callbacks = std::move(afterPaint);
+        afterPaint.clear();
+        for (auto& c : callbacks) c();
+    }
     uint64_t swaps = 0;
 
     void requestQuit() {
@@ -525,6 +548,8 @@ class GameGLWindow : public QWindow {
     std::deque<InputEvent> queue;
     std::function<void()> listener;
     std::function<void()> exposeListener;
+    // Where the pointer was last seen on the screen (Qt's coordinates); none before it was.
+    std::optional<QPointF> pointer;
     std::function<void(bool, float, float)> pointerListener;
 
   protected:
@@ -536,13 +561,17 @@ class GameGLWindow : public QWindow {
         // A window that appears under a resting pointer gets no motion until it moves.
         if (e->type() == QEvent::Enter && pointerListener) {
             const QPointF p = static_cast<QEnterEvent*>(e)->position();
+            pointer = static_cast<QEnterEvent*>(e)->globalPosition();
             auto l = pointerListener;
             l(true, static_cast<float>(p.x()), static_cast<float>(height() - p.y()));
         }
         return QWindow::event(e);
     }
+    // The pointer as the window's own events tell it: asking the X server for it costs a
+    // round trip, and a frame asks once for every spinning piece.
     void mouseMoveEvent(QMouseEvent* e) override {
         e->accept();
+        pointerMoved(e);
         if (!pointerListener) return;
         const QPointF p = e->position();
         auto l = pointerListener;
@@ -554,14 +583,21 @@ class GameGLWindow : public QWindow {
             l();
         }
     }
-    void mousePressEvent(QMouseEvent* e) override { mouse(InputEvent::LeftMouseDown, e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { mouse(InputEvent::LeftMouseUp, e); }
+    void mousePressEvent(QMouseEvent* e) override {
+        pointerMoved(e);
+        mouse(InputEvent::LeftMouseDown, e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        pointerMoved(e);
+        mouse(InputEvent::LeftMouseUp, e);
+    }
     // Qt sends the second press of a double click as a press and then this; the press
     // was recorded already.
     void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
     void keyPressEvent(QKeyEvent* e) override { d_.recordKey(e); }
 
   private:
+    void pointerMoved(QMouseEvent* e) { pointer = e->globalPosition(); }
     void mouse(uint32_t type, QMouseEvent* e) {
         e->accept();
         if (e->button() != Qt::LeftButton) return;
@@ -596,16 +632,47 @@ class QtGLView : public GLView {
         }
     }
     uint64_t framesPresented() const override { return calls_; }
+    bool presentsInParts() const override { return copySubBuffer_ != nullptr; }
+    void flushBufferRects(const int* rects, size_t count) override {
+        ++calls_;
+        if (!makeCurrent()) return;
+        if (!copySubBuffer_ || !window->isExposed()) {
+            context->functions()->glFlush();
+            return;
+        }
+        // Only the rectangles go to the X server; the back buffer is never swapped, so it
+        // keeps the frame for the next one to build on.
+        Display* display = glXGetCurrentDisplay();
+        const GLXDrawable drawable = glXGetCurrentDrawable();
+        for (size_t i = 0; i < count; ++i) {
+            const int* r = rects + 4 * i;
+            copySubBuffer_(display, drawable, r[0], r[1], r[2] - r[0], r[3] - r[1]);
+        }
+        ++d_.swaps;
+    }
     void setExposeListener(std::function<void()> l) override {
         window->exposeListener = std::move(l);
+    }
+    // Partial presenting where the GLX server side offers it (Mesa's own extension).
+    void findCopySubBuffer() {
+        copySubBuffer_ = nullptr;
+        auto* glx = context ? context->nativeInterface<QNativeInterface::QGLXContext>() : nullptr;
+        Display* display = glx ? glXGetCurrentDisplay() : nullptr;
+        if (!display) return;
+        const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+        if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return;
+        copySubBuffer_ = reinterpret_cast<CopySubBuffer>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
     }
 
     QOpenGLContext* context = nullptr;
 
   private:
+    using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
     QtToolkit::Impl& d_;
     GameGLWindow* window;
     uint64_t calls_ = 0;
+    CopySubBuffer copySubBuffer_ = nullptr;
 };
 
 QSurfaceFormat gameSurfaceFormat() {
@@ -632,6 +699,16 @@ bool usableContext(QOpenGLContext& context) {
     return context.nativeInterface<QNativeInterface::QGLXContext>() != nullptr;
 }
 
+// GLUT's bitmap font opens a display connection of its own, from DISPLAY, and ends the
+// process when it cannot: where Qt reached its display some other way (Wayland without
+// Xwayland, another -display), the game would die at its first text.
+bool bitmapFontDisplayReachable() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XCloseDisplay(display);
+    return true;
+}
+
 class QtGameWindow : public GameWindow {
   public:
     QtGameWindow(QtToolkit::Impl& d, int width, int height) : d_(d) {
@@ -647,7 +724,8 @@ class QtGameWindow : public GameWindow {
         gl->create();
         auto* context = new QOpenGLContext;
         context->setFormat(format);
-        if (context->create() && usableContext(*context) && context->makeCurrent(gl)) {
+        if (bitmapFontDisplayReachable() && context->create() && usableContext(*context) &&
+            context->makeCurrent(gl)) {
             // The first current surface sets the default viewport; make sure it is the view's
             // whole fixed size, whatever the window measured at that moment.
             const qreal ratio = gl->devicePixelRatio();
@@ -655,6 +733,7 @@ class QtGameWindow : public GameWindow {
                                              static_cast<int>(height * ratio));
             view = std::make_unique<QtGLView>(d, gl);
             view->context = context;
+            view->findCopySubBuffer();
         } else {
             delete context;
             view = std::make_unique<QtGLView>(d, gl);
@@ -703,7 +782,9 @@ class QtGameWindow : public GameWindow {
     }
     bool currentEventIsKeyDown() const override { return d_.keyDownMenuAction; }
     void mouseLocationOnScreen(float& x, float& y) const override {
-        const QPoint p = QCursor::pos();
+        // Until the pointer has moved over the window, ask once where it is.
+        if (!gl->pointer) gl->pointer = QPointF(QCursor::pos());
+        const QPointF p = *gl->pointer;
         QScreen* s = QGuiApplication::primaryScreen();
         const QRect g = s ? s->geometry() : QRect();
         x = static_cast<float>(p.x() - g.x());
@@ -796,6 +877,25 @@ class QtSelectionWindow : public SelectionWindow {
   private:
     MyWindow* w_;
     std::function<void()> select_, start_;
+};
+
+// Notes the selection window's first paint, and lets what waits for it run right after.
+class FirstPaintFilter : public QObject {
+  public:
+    explicit FirstPaintFilter(QtToolkit::Impl& d) : QObject(d.selection), d_(d) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !d_.selectionPainted) {
+            d_.selectionPainted = true;
+            // Zero delay: after this paint has reached the screen.
+            QTimer::singleShot(0, &d_.timerOwner, [&d = d_] { d.runAfterPaint(); });
+        }
+        return false;
+    }
+
+  private:
+    QtToolkit::Impl& d_;
 };
 
 bool ShortcutFilter::eventFilter(QObject*, QEvent* event) {
@@ -954,6 +1054,7 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
         if (!d.game || !d.game->isVisible()) d.requestQuit();
     };
     d.selectionApi = std::make_unique<QtSelectionWindow>(d.selection);
+    d.selection->installEventFilter(new FirstPaintFilter(d));
 }
 
 QtToolkit::~QtToolkit() = default;
@@ -1021,7 +1122,8 @@ std::unique_ptr<Timer> QtToolkit::scheduleRepeatingTimer(double seconds,
     r->callback = std::move(callback);
     auto* t = new QTimer(&d_->timerOwner);
     const double ms = std::isfinite(seconds) ? std::round(seconds * 1000.0) : 1000.0;
-    t->setInterval(static_cast<int>(std::clamp(ms, 1.0, 2147483647.0)));
+    // The input poll (1 ms) runs as soon as the loop is free: it exists only while input waits.
+    t->setInterval(static_cast<int>(std::clamp(ms <= 1.0 ? 0.0 : ms, 0.0, 2147483647.0)));
     t->setTimerType(seconds <= 0.1 ? Qt::PreciseTimer : Qt::CoarseTimer);
     std::weak_ptr<TimerRecord> weak = r;
     QObject::connect(t, &QTimer::timeout, t, [weak] {
@@ -1044,6 +1146,19 @@ Menu& QtToolkit::mainMenu() {
 
 void QtToolkit::onMenuAction(std::function<void(MenuItem*)> action) {
     d_->menuAction = std::move(action);
+}
+
+void QtToolkit::afterFirstPaint(std::function<void()> callback) {
+    Impl& d = *d_;
+    d.afterPaint.push_back(std::move(callback));
+    if (d.selectionPainted || !d.selection->isVisible()) {
+        // Painted already, or never going to be.
+        QTimer::singleShot(0, &d.timerOwner, [&d] { d.runAfterPaint(); });
+        return;
+    }
+    // A paint that never comes (a window manager that does not map the window) must not
+    // hold the launch up for ever.
+    QTimer::singleShot(1000, &d.timerOwner, [&d] { d.runAfterPaint(); });
 }
 
 Menu& QtToolkit::gameMenu() {

@@ -43,6 +43,7 @@ class QtToolkit : public Toolkit {
                                                   std::function<void(Timer&)> callback) override;
     Menu& mainMenu() override;
     void onMenuAction(std::function<void(MenuItem*)> action) override;
+    void afterFirstPaint(std::function<void()> callback) override;
     Menu& gameMenu() override;
     void onGameCommand(std::function<void(GameCommand)> action) override;
     void setStatusText(const std::string& text) override;

@@ -87,6 +87,12 @@ class GLView {
     virtual void flushBuffer() = 0;
     // Number of flushBuffer calls so far (frames presented).
     virtual uint64_t framesPresented() const = 0;
+    // True when a frame may be shown in part: flushBufferRects shows only some rectangles of
+    // the back buffer (x0, y0, x1, y1 each, in pixels from the bottom left) as one frame, and
+    // the back buffer keeps what was drawn into it from frame to frame, as long as nothing
+    // calls flushBuffer. Views that swap buffers to present cannot.
+    virtual bool presentsInParts() const { return false; }
+    virtual void flushBufferRects(const int* /*rects*/, size_t /*count*/) { flushBuffer(); }
     // Called whenever the view is exposed (shown, uncovered): what it showed may be gone, so
     // the listener draws the frame again. Drawing from inside the listener is fine. Views
     // that are never exposed (test views) may ignore it.
@@ -157,7 +163,8 @@ class Toolkit {
     // Modal open panel; the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> runOpenPanel() = 0;
 
-    // A repeating timer on the main thread. It stops while a modal alert or panel is up.
+    // A repeating timer on the main thread. It stops while a modal alert or panel is up. One
+    // of a millisecond or less runs each time the event loop is free.
     virtual std::unique_ptr<Timer> scheduleRepeatingTimer(double seconds,
                                                           std::function<void(Timer&)> callback) = 0;
 
@@ -165,6 +172,11 @@ class Toolkit {
     virtual Menu& mainMenu() = 0;
     // Called with the chosen item when an "Actions" item is chosen.
     virtual void onMenuAction(std::function<void(MenuItem*)> action) = 0;
+
+    // Runs the callback once, soon after the selection window has first been painted (right
+    // away when nothing is going to be painted). The launch does its slow part there, so that
+    // the player sees the window first.
+    virtual void afterFirstPaint(std::function<void()> callback) = 0;
 
     // The Game menu, between the application menu and "Actions": one item per GameCommand,
     // in its order. The game enables and disables them; the toolkit gives them their keys.
@@ -177,7 +189,8 @@ class Toolkit {
     virtual std::string statusText() const = 0;
 
     // The game window (1024 x 768 content, titled, not resizable). Created on first call;
-    // null when no OpenGL context can be made.
+    // null when no OpenGL context can be made, or when the bitmap font's X display cannot be
+    // reached (without it no text could be drawn).
     virtual GameWindow* createGameWindow(int width, int height) = 0;
     virtual GameWindow* gameWindow() = 0;
     virtual SelectionWindow& selectionWindow() = 0;

@@ -23,6 +23,13 @@ void TarnelAppDelegate::loadBGTexture() {
         return;
     }
     bytes = {};
+    // Every frame shows the picture at the view's size: scaled once here, with better
+    // filtering than sampling the large picture each frame gives, it costs a third of the
+    // memory and much less to draw.
+    const float texelWidth = static_cast<float>(picture.width);
+    const float texelHeight = static_cast<float>(picture.height);
+    const bool scaled =
+        platform::scaleImage(picture, static_cast<int>(winWidth), static_cast<int>(winHeight));
 
     // The picture comes top row first; texel row 0 lies at the bottom of the window, so the
     // rows go up bottom first and the picture stands upright.
@@ -45,6 +52,7 @@ void TarnelAppDelegate::loadBGTexture() {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 
     bgTexture = name;
-    bgTextureWidth = static_cast<float>(picture.width);
-    bgTextureHeight = static_cast<float>(picture.height);
+    // Addressed over the texels it has (one per pixel of the view once scaled).
+    bgTextureWidth = scaled ? static_cast<float>(picture.width) : texelWidth;
+    bgTextureHeight = scaled ? static_cast<float>(picture.height) : texelHeight;
 }

@@ -1,18 +1,27 @@
-// One frame of the running game: background, board frame, pieces, score and game name.
+// One frame of the running game: background, board frame, pieces, score and game name. A
+// frame redraws only what changed since the one before: the board frame keeps what it showed
+// (cells, score, name) and compares.
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/freeglut.h>
 #include <GL/glut.h>
 
+#include <algorithm>
+#include <array>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "TarnelAppDelegate.h"
 #include "assets/DXFtoSprite.h"
+#include "assets/glUtils.h"
+#include "platform/Image.h"
 #include "presentation/Drawing.h"
+#include "presentation/FrameCache.h"
 
 int32_t rotValue = 0;
 
@@ -45,10 +54,52 @@ void ensureBitmapFont() {
     glutInit(&argc, argv);
 }
 
+bool toLatin1(const std::string& utf8, std::string& latin1) {
+    latin1.clear();
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            latin1 += static_cast<char>(c);
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size() &&
+                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+            latin1 += static_cast<char>(((c & 0x03) << 6) |
+                                        (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80         ? 1
+                         : (c >> 5) == 6  ? 2
+                         : (c >> 4) == 14 ? 3
+                         : (c >> 3) == 30 ? 4
+                                          : 0;
+        if (n == 0 || i + n > text.size() || (n == 2 && c < 0xC2)) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
 void drawText(float x, float y, const std::string& text) {
     ensureBitmapFont();
     glRasterPos2f(x, y);
     for (unsigned char c : text) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, c);
+}
+
+Rect textBounds(float x, float y, const std::string& text) {
+    ensureBitmapFont();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
+    const float length = static_cast<float>(glutBitmapLength(GLUT_BITMAP_HELVETICA_18, bytes));
+    // The font's glyphs rise at most 18 and fall at most 5 pixels from the baseline.
+    return Rect{x - 2, y - 8, x + length + 4, y + 22};
 }
 
 Sprite* emptySprite() {
@@ -66,15 +117,18 @@ namespace presentation {
 
 BoardLayout layoutFor(const GameInfo& game) {
     BoardLayout l{};
+    const uint32_t columns = game.boardSpec.boardWidth, rows = game.boardSpec.boardHeight;
     l.margin = game.boardSpec.hasLauncher ? 50.0f : 10.0f;
-    l.cellHeight = (winHeight - 2 * l.margin) / game.boardSpec.boardHeight;
-    l.cellWidth = (winHeight - 2 * l.margin) / game.boardSpec.boardWidth;
+    // A board without cells is laid out as one of no width or no height: its frame and texts
+    // still find their places.
+    l.cellHeight = rows ? (winHeight - 2 * l.margin) / rows : 0.0f;
+    l.cellWidth = columns ? (winHeight - 2 * l.margin) / columns : 0.0f;
     l.pieceHeight = l.cellHeight - 3;
     if (game.pieceSpec.squareShapes) {
         l.pieceWidth = l.pieceHeight;
         l.cellWidth = l.cellHeight;
-        l.leftEdge = static_cast<float>(
-            (static_cast<double>(winWidth) - game.boardSpec.boardWidth * l.cellWidth) / 2.0);
+        l.leftEdge =
+            static_cast<float>((static_cast<double>(winWidth) - columns * l.cellWidth) / 2.0);
     } else {
         l.pieceWidth = l.cellWidth - 3;
         l.leftEdge = (winWidth - winHeight) / 2 + l.margin;
@@ -88,13 +142,191 @@ namespace {
 
 using presentation::BoardLayout;
 using presentation::layoutFor;
+using presentation::Rect;
 
 // Corners of the flat shapes, in double precision as the thirds and halves are taken.
 void vertex(double x, double y) {
     glVertex2f(static_cast<float>(x), static_cast<float>(y));
 }
 
+std::string scoreText(const GameInfo& game) {
+    char score[32];
+    snprintf(score, sizeof score, "%04" PRId64, static_cast<int64_t>(game.score));
+    return score;
+}
+
+float textTop(const BoardLayout& l) {
+    return winHeight - l.margin - 9;
+}
+
+presentation::ShownCell shownCell(const BoardPiece& p) {
+    presentation::ShownCell c;
+    c.pieceID = p.pieceID != 0 ? 1u : 0u;  // which piece does not show, only that there is one
+    if (p.pieceID != 0) {
+        c.red = p.red, c.green = p.green, c.blue = p.blue;
+        c.shape = p.shape;
+        c.selected = p.selected ? 1 : 0;
+    }
+    return c;
+}
+
+// A selected 3D piece turns every frame and after the pointer.
+bool spins(const presentation::ShownCell& c) {
+    return c.pieceID != 0 && c.selected && c.shape == 1;
+}
+
+// How far a piece's drawing may reach beyond its rectangle, on each side.
+struct Overhang {
+    float left, right, bottom, top;
+};
+
+Overhang overhangFor(const BoardLayout& l, float modelReach) {
+    // Outlines and the selection frame (2 wide, one unit out) stay within 3 units, the hover
+    // outline (5 wide, in the gap between pieces) within 5.
+    Overhang o{5, 5, 5, 5};
+    if (modelReach > 0) {
+        // A 3D piece is centred w/2 above its bottom edge; turned any way, no vertex gets
+        // farther from that centre than the model's reach.
+        const float half = l.pieceWidth / 2, reach = modelReach + 2;
+        o.left = std::max(o.left, reach - half);
+        o.right = std::max(o.right, reach - half);
+        o.bottom = std::max(o.bottom, reach - half);
+        o.top = std::max(o.top, half + reach - l.pieceHeight);
+    }
+    return o;
+}
+
+// The farthest any vertex of the model lies from the centre of its box.
+float reachOf(const Sprite* model) {
+    if (!model || model->vertexCount == 0 || !model->baseVertices) return 0;
+    float lo[3] = {model->baseVertices[0].x, model->baseVertices[0].y, model->baseVertices[0].z};
+    float hi[3] = {lo[0], lo[1], lo[2]};
+    for (uint32_t i = 0; i < model->vertexCount; ++i) {
+        const Vector3& v = model->baseVertices[i];
+        const float c[3] = {v.x, v.y, v.z};
+        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+    }
+    double farthest = 0;
+    for (uint32_t i = 0; i < model->vertexCount; ++i) {
+        const Vector3& v = model->baseVertices[i];
+        const double dx = v.x - (lo[0] + hi[0]) / 2.0, dy = v.y - (lo[1] + hi[1]) / 2.0,
+                     dz = v.z - (lo[2] + hi[2]) / 2.0;
+        farthest = std::max(farthest, dx * dx + dy * dy + dz * dz);
+    }
+    const double reach = std::sqrt(farthest);
+    // A model beyond any window reaches everywhere.
+    return std::isfinite(reach) ? static_cast<float>(std::min(reach, 1e6)) : 1e6f;
+}
+
+// A name that the bitmap font cannot show (a character beyond Latin-1) goes through a text
+// texture; any other is handed over as the font's bytes.
+bool nameNeedsTexture(const std::string& name, std::string& bytes) {
+    if (presentation::toLatin1(name, bytes)) return false;
+    if (presentation::isUtf8(name)) return true;
+    bytes = name;  // not text at all: the bytes as they are
+    return false;
+}
+
+constexpr float kTextSize = 18;
+
+// A cube `size` across, its faces quads with outward normals, coloured like a piece model.
+Sprite* warmUpModel(float size) {
+    Sprite* s = presentation::emptySprite();
+    if (!s) return nullptr;
+    const float h = size / 2;
+    const float faces[6][4][3] = {
+        {{-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}},
+        {{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}},
+        {{-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}},
+        {{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}},
+        {{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}},
+        {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}},
+    };
+    const float normals[6][3] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0},
+                                 {1, 0, 0}, {0, 1, 0},  {0, -1, 0}};
+    s->primitive = GL_QUADS;
+    s->vertexCount = 24;
+    s->vertices = static_cast<Vector3*>(calloc(24, sizeof(Vector3)));
+    s->baseVertices = static_cast<Vector3*>(calloc(24, sizeof(Vector3)));
+    s->normals = static_cast<Vector3*>(calloc(24, sizeof(Vector3)));
+    if (!s->vertices || !s->baseVertices || !s->normals) {
+        deleteSprite(s, 1);
+        return nullptr;
+    }
+    for (int f = 0; f < 6; ++f) {
+        for (int k = 0; k < 4; ++k) {
+            s->vertices[f * 4 + k] = Vector3{faces[f][k][0], faces[f][k][1], faces[f][k][2]};
+            s->normals[f * 4 + k] = Vector3{normals[f][0], normals[f][1], normals[f][2]};
+        }
+    }
+    memcpy(s->baseVertices, s->vertices, 24 * sizeof(Vector3));
+    calcBoundingBox(s, 1);
+    s->spriteID = 1;
+    s->color[3] = 1.0f;
+    s->colored = 1;
+    return s;
+}
+
 }  // namespace
+
+presentation::Rect TarnelAppDelegate::nameBounds(float x, float y, const std::string& name) {
+    std::string bytes;
+    if (!nameNeedsTexture(name, bytes)) return presentation::textBounds(x, y, bytes);
+    int32_t w = 0, h = 0;
+    textTextureSize(name.c_str(), kTextSize, &w, &h);
+    const float top = y + platform::fontAscent("Helvetica", kTextSize);
+    return Rect{x - 2, top - h - 2, x + w + 2, top + 2};
+}
+
+void TarnelAppDelegate::drawGameName(float x, float y, const std::string& name) {
+    std::string bytes;
+    if (!nameNeedsTexture(name, bytes)) {
+        presentation::drawText(x, y, bytes);
+        return;
+    }
+    if (nameTexture == 0 || nameTextureText != name) {
+        if (nameTexture != 0) glDeleteTextures(1, &nameTexture);
+        nameTexture = 0;
+        nameTextureText.clear();
+        const uint8_t clear[4] = {0, 0, 0, 0}, purple[4] = {128, 0, 128, 255};
+        if (!createTextureFromString(name.c_str(), "Helvetica", kTextSize, &nameTexture, clear,
+                                     purple)) {
+            if (nameTexture != 0) glDeleteTextures(1, &nameTexture);
+            nameTexture = 0;
+            return;
+        }
+        nameTextureText = name;
+    }
+    int32_t w = 0, h = 0;
+    textTextureSize(name.c_str(), kTextSize, &w, &h);
+    // The text's top row sits the font's ascent above the baseline the bitmap font uses.
+    const float top = y + platform::fontAscent("Helvetica", kTextSize), bottom = top - h;
+    const GLboolean rectangle = glIsEnabled(GL_TEXTURE_RECTANGLE_ARB);
+    glDisable(GL_TEXTURE_RECTANGLE_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, nameTexture);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glEnable(GL_BLEND);
+    // The text is drawn premultiplied.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex2f(x, bottom);
+    glTexCoord2f(1, 1);
+    glVertex2f(x + w, bottom);
+    glTexCoord2f(1, 0);
+    glVertex2f(x + w, top);
+    glTexCoord2f(0, 0);
+    glVertex2f(x, top);
+    glEnd();
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    if (rectangle) glEnable(GL_TEXTURE_RECTANGLE_ARB);
+    glColor4f(0.5f, 0.0f, 0.5f, 1.0f);
+}
 
 bool TarnelAppDelegate::boardFrameIsAnimated() const {
     if (!gameInfo) return false;
@@ -103,9 +335,19 @@ bool TarnelAppDelegate::boardFrameIsAnimated() const {
     return false;
 }
 
-void TarnelAppDelegate::markFrameDirty() {
+void TarnelAppDelegate::requestFrame() {
     frameDirty = true;
     wakeEventTimer();
+}
+
+void TarnelAppDelegate::markFrameDirty() {
+    frameCache->wholeMarked = true;
+    requestFrame();
+}
+
+void TarnelAppDelegate::markCellDirty(int32_t x, int32_t y) {
+    frameCache->markedCells.emplace_back(x, y);
+    requestFrame();
 }
 
 void TarnelAppDelegate::drawBoard() {
@@ -114,11 +356,25 @@ void TarnelAppDelegate::drawBoard() {
     // be shown at all): the frame is up to date either way.
     frameDirty = false;
     if (!gameWindow || !gameWindow->glView().makeCurrent()) return;
-    if (!gameInfo || gameInfo->boardSpec.pieces.empty()) return;
-    const GameInfo& game = *gameInfo;
-    const BoardLayout l = layoutFor(game);
-    const float rightEdge = winWidth - l.leftEdge;
+    if (!gameInfo) return;
+    std::vector<std::array<int, 4>> changed;
+    const bool inParts = drawBoardFrame(&changed);
+    glFlush();
+    platform::GLView& view = gameWindow->glView();
+    if (inParts) {
+        // Only what changed goes to the screen.
+        view.flushBufferRects(changed.empty() ? nullptr : changed.front().data(), changed.size());
+    } else {
+        view.flushBuffer();
+    }
+    frameCache->presentedAfter = view.framesPresented();
+    // Wraps instead of overflowing after years of frames; only its value mod 360 is read.
+    rotValue = static_cast<int32_t>(static_cast<uint32_t>(rotValue) + 3u);
+}
 
+void TarnelAppDelegate::drawStaticLayer() {
+    const BoardLayout l = layoutFor(*gameInfo);
+    const float rightEdge = winWidth - l.leftEdge;
     // Clear depth 200 is clamped to 1.0: the farthest.
     glClearDepth(200.0);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -141,30 +397,231 @@ void TarnelAppDelegate::drawBoard() {
     glVertex2f(rightEdge + 6, l.margin - 3);
     glVertex2f(l.leftEdge - 6, l.margin - 3);
     glEnd();
+}
+
+void TarnelAppDelegate::drawPiecesAndTexts(const presentation::Rect* clip, float modelReach) {
+    const GameInfo& game = *gameInfo;
+    const BoardLayout l = layoutFor(game);
+    const uint32_t width = game.boardSpec.boardWidth, height = game.boardSpec.boardHeight;
+    const bool hasCells =
+        width && height && game.boardSpec.pieces.size() >= static_cast<size_t>(width) * height;
 
     glEnable(GL_LIGHTING);
-    const uint32_t width = game.boardSpec.boardWidth, height = game.boardSpec.boardHeight;
-    for (uint32_t x = 0; x < width; ++x) {
-        for (uint32_t y = 0; y < height; ++y) {
-            BoardPiece* piece = &gameInfo->boardSpec.pieces[x * height + y];
-            if (piece->pieceID == 0) continue;
-            drawPiece(piece, x * l.cellWidth + l.leftEdge, y * l.cellHeight + l.margin,
-                      l.pieceWidth, l.pieceHeight);
+    if (hasCells) {
+        // Only the columns and rows whose pieces may reach into the clip; one more on each
+        // side, so that rounding never leaves one out.
+        int64_t x0 = 0, x1 = width - 1, y0 = 0, y1 = height - 1;
+        if (clip && l.cellWidth > 0 && l.cellHeight > 0) {
+            const Overhang o = overhangFor(l, modelReach);
+            const auto lowest = [](double v) { return static_cast<int64_t>(std::floor(v)) - 1; };
+            const auto highest = [](double v) { return static_cast<int64_t>(std::ceil(v)) + 1; };
+            x0 = std::max<int64_t>(
+                x0, lowest((clip->x0 - o.right - l.pieceWidth - l.leftEdge) / l.cellWidth));
+            x1 = std::min<int64_t>(x1, highest((clip->x1 + o.left - l.leftEdge) / l.cellWidth));
+            y0 = std::max<int64_t>(
+                y0, lowest((clip->y0 - o.top - l.pieceHeight - l.margin) / l.cellHeight));
+            y1 = std::min<int64_t>(y1, highest((clip->y1 + o.bottom - l.margin) / l.cellHeight));
+        }
+        for (int64_t x = x0; x <= x1; ++x) {
+            for (int64_t y = y0; y <= y1; ++y) {
+                BoardPiece* piece = &gameInfo->boardSpec.pieces[x * height + y];
+                if (piece->pieceID == 0) continue;
+                drawPiece(piece, x * l.cellWidth + l.leftEdge, y * l.cellHeight + l.margin,
+                          l.pieceWidth, l.pieceHeight);
+            }
         }
     }
 
     glDisable(GL_LIGHTING);
     glColor4f(0.5f, 0.0f, 0.5f, 1.0f);
-    char score[32];
-    snprintf(score, sizeof score, "%04" PRId64, static_cast<int64_t>(game.score));
-    presentation::drawText(rightEdge + 10, winHeight - l.margin - 9, score);
-    presentation::drawText(2, winHeight - l.margin - 9, game.gameName);
+    const float rightEdge = winWidth - l.leftEdge, top = textTop(l);
+    const std::string score = scoreText(game);
+    if (!clip || clip->intersects(presentation::textBounds(rightEdge + 10, top, score)))
+        presentation::drawText(rightEdge + 10, top, score);
+    if (!clip || clip->intersects(nameBounds(2, top, game.gameName)))
+        drawGameName(2, top, game.gameName);
+    // Over everything: the hover outline and the keyboard cursor (clipped like the rest).
     drawOverlays();
+}
 
-    glFlush();
-    gameWindow->glView().flushBuffer();
-    // Wraps instead of overflowing after years of frames; only its value mod 360 is read.
-    rotValue = static_cast<int32_t>(static_cast<uint32_t>(rotValue) + 3u);
+bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed) {
+    const GameInfo& game = *gameInfo;
+    const BoardLayout l = layoutFor(game);
+    presentation::FrameCache& cache = *frameCache;
+    const Sprite* model = pieceSprites[1];
+    platform::GLView& view = gameWindow->glView();
+    // Where presenting never swaps, the back buffer keeps the last frame; elsewhere a copy of
+    // it is kept in a framebuffer object.
+    const bool keeps = view.presentsInParts();
+
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (directFrames || (!keeps && !cache.prepare(viewport[2], viewport[3], samples))) {
+        // The whole frame, straight into the window.
+        drawStaticLayer();
+        drawPiecesAndTexts(nullptr, 0);
+        return false;
+    }
+    const int width = viewport[2], height = viewport[3];
+    const std::array<int, 4> all{0, 0, width, height};
+
+    const presentation::StaticKey key{game.boardSpec.boardWidth,
+                                      game.boardSpec.boardHeight,
+                                      game.boardSpec.hasLauncher != 0,
+                                      game.pieceSpec.squareShapes != 0,
+                                      bgTexture,
+                                      bgTextureWidth,
+                                      bgTextureHeight};
+    const uint32_t columns = game.boardSpec.boardWidth, rows = game.boardSpec.boardHeight;
+    const size_t cellCount = static_cast<size_t>(columns) * rows;
+    const bool hasCells = cellCount && game.boardSpec.pieces.size() >= cellCount;
+    std::vector<presentation::ShownCell> shown(hasCells ? cellCount : 0);
+    bool needsModel = false;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        shown[i] = shownCell(game.boardSpec.pieces[i]);
+        needsModel = needsModel || (shown[i].pieceID && shown[i].shape == 1);
+    }
+    const std::string score = scoreText(game);
+    const std::vector<uint32_t> overlay = overlayCells();
+
+    // What to draw again: everything, or the rectangles of what changed. Something else
+    // presenting in between (the best-score screen) leaves a back buffer that is not ours.
+    std::vector<Rect> dirty;
+    bool whole = !cache.frameValid || cache.wholeMarked || !cache.staticValid ||
+                 !(cache.staticKey == key) || cache.cells.size() != shown.size() ||
+                 cache.name != game.gameName || model != cache.model || (needsModel && !model) ||
+                 (keeps && cache.presentedAfter != view.framesPresented());
+    if (!whole) {
+        const Overhang o = overhangFor(l, cache.modelReach);
+        const auto cellRect = [&](int64_t x, int64_t y) {
+            const float X = x * l.cellWidth + l.leftEdge, Y = y * l.cellHeight + l.margin;
+            return Rect{X - o.left, Y - o.bottom, X + l.pieceWidth + o.right,
+                        Y + l.pieceHeight + o.top};
+        };
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] == cache.cells[i] && !spins(shown[i])) continue;
+            dirty.push_back(
+                cellRect(static_cast<int64_t>(i / rows), static_cast<int64_t>(i % rows)));
+        }
+        for (const auto& [x, y] : cache.markedCells)
+            if (x >= 0 && y >= 0 && static_cast<uint32_t>(x) < columns &&
+                static_cast<uint32_t>(y) < rows)
+                dirty.push_back(cellRect(x, y));
+        // The overlays: every cell they covered and cover now (an edge of one may move when
+        // the region around it changes).
+        if (overlay != cache.overlay) {
+            for (const std::vector<uint32_t>* cells :
+                 {static_cast<const std::vector<uint32_t>*>(&cache.overlay), &overlay})
+                for (uint32_t at : *cells)
+                    if (rows) dirty.push_back(cellRect(at / rows, at % rows));
+        }
+        if (score != cache.score) {
+            const float rightEdge = winWidth - l.leftEdge, top = textTop(l);
+            dirty.push_back(presentation::textBounds(rightEdge + 10, top, cache.score)
+                                .united(presentation::textBounds(rightEdge + 10, top, score)));
+        }
+        // Many small rectangles cost more than one large one; half the window, the whole.
+        float area = 0;
+        for (const Rect& r : dirty) area += r.area();
+        if (dirty.size() > 64 || area > winWidth * winHeight / 2) whole = true;
+    }
+
+    changed->clear();
+    if (whole) {
+        drawStaticLayer();
+        drawPiecesAndTexts(nullptr, 0);
+        changed->push_back(all);
+        if (!keeps) cache.saveFrame(0, 0, width, height);
+    } else {
+        // The last frame (copied back where a swap took it), then each changed rectangle
+        // drawn again: the unchanging part under it, and every piece and text that reaches
+        // into it, clipped to it, in the order of a whole frame.
+        if (!keeps) cache.restoreFrame();
+        const float sx = static_cast<float>(width) / winWidth;
+        const float sy = static_cast<float>(height) / winHeight;
+        glEnable(GL_SCISSOR_TEST);
+        for (const Rect& r : dirty) {
+            const int px0 = std::clamp(static_cast<int>(std::floor(r.x0 * sx)), 0, width);
+            const int py0 = std::clamp(static_cast<int>(std::floor(r.y0 * sy)), 0, height);
+            const int px1 = std::clamp(static_cast<int>(std::ceil(r.x1 * sx)), 0, width);
+            const int py1 = std::clamp(static_cast<int>(std::ceil(r.y1 * sy)), 0, height);
+            if (px1 <= px0 || py1 <= py0) continue;
+            changed->push_back({px0, py0, px1, py1});
+            glScissor(px0, py0, px1 - px0, py1 - py0);
+            drawStaticLayer();
+            const Rect clip{px0 / sx, py0 / sy, px1 / sx, py1 / sy};
+            drawPiecesAndTexts(&clip, cache.modelReach);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        if (!keeps && !changed->empty()) {
+            // Kept in one copy (each copy makes the renderer finish what it was given first).
+            std::array<int, 4> box = changed->front();
+            for (const auto& p : *changed)
+                box = {std::min(box[0], p[0]), std::min(box[1], p[1]), std::max(box[2], p[2]),
+                       std::max(box[3], p[3])};
+            cache.saveFrame(box[0], box[1], box[2], box[3]);
+        }
+    }
+    presentation::FrameCache::bindWindow();
+
+    cache.cells = std::move(shown);
+    cache.score = score;
+    cache.overlay = overlay;
+    cache.name = game.gameName;
+    cache.staticKey = key;
+    cache.staticValid = true;
+    // Measured again with every whole frame: a new board's model may reuse the old address.
+    if (whole || cache.model != pieceSprites[1]) {
+        cache.model = pieceSprites[1];
+        cache.modelReach = reachOf(pieceSprites[1]);
+    }
+    cache.frameValid = true;
+    cache.wholeMarked = false;
+    cache.markedCells.clear();
+    return keeps;
+}
+
+void TarnelAppDelegate::warmUpRenderer() {
+    if (!gameWindow || !gameWindow->glView().makeCurrent() || gameInfo) return;
+    // A board made up here, not converted from a rule set (which would bind the Actions menu)
+    // nor dealt (which would draw from random()): the built-in game's layout, its lit models,
+    // two of them selected and turning, the texts.
+    auto board = std::make_unique<GameInfo>();
+    board->boardSpec.boardWidth = board->boardSpec.boardHeight = 8;
+    board->pieceSpec.squareShapes = 1;
+    board->gameName = "Zorede";
+    board->boardSpec.pieces.resize(64);
+    const float palette[4][3] = {{1, 0, 0}, {0, 0.75f, 0}, {0, 0, 0.75f}, {1, 1, 0}};
+    for (uint32_t i = 0; i < 64; ++i) {
+        BoardPiece& p = board->boardSpec.pieces[i];
+        p.pieceID = i + 1;
+        p.x = static_cast<int32_t>(i / 8);
+        p.y = static_cast<int32_t>(i % 8);
+        p.shape = 1;
+        p.color = static_cast<uint8_t>(i % 4 + 1);
+        p.red = palette[i % 4][0], p.green = palette[i % 4][1], p.blue = palette[i % 4][2];
+        p.selected = i < 2;
+    }
+    gameInfo = std::move(board);
+    // A cube of lit quads stands in for the piece model: drawn by the same calls, it needs
+    // the same of the renderer, and reading the real one would print its lines at launch.
+    pieceSprites[1] = warmUpModel(90.0f);
+    const int32_t rot = rotValue;
+    // A whole frame, then one that redraws a few cells: both ways a frame is made.
+    std::vector<std::array<int, 4>> changed;
+    drawBoardFrame(&changed);
+    gameInfo->boardSpec.pieces[9].selected = 1;
+    drawBoardFrame(&changed);
+    glFinish();
+    rotValue = rot;
+    // Its model goes with it, without a word: it was never a board of the player's.
+    if (pieceSprites[1]) deleteSprite(pieceSprites[1], 1);
+    pieceSprites[1] = nullptr;
+    gameInfo.reset();
+    frameCache->frameValid = false;
+    frameCache->model = nullptr;
 }
 
 void TarnelAppDelegate::drawPiece(BoardPiece* piece, float X, float Y, float w, float h) {

@@ -106,7 +106,8 @@ void TarnelAppDelegate::pointerMoved(bool over, float x, float y) {
         }
     }
     if (!changed && hoverRegionCells() == hoverCells) return;
-    markFrameDirty();
+    // The frame finds the cells whose outline changed and redraws those.
+    requestFrame();
     if (!gamePaused) drawBoard();
 }
 

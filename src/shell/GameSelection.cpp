@@ -30,6 +30,13 @@ void TarnelAppDelegate::selectGame(void*) {
 }
 
 void TarnelAppDelegate::startGame(void*) {
+    // Without a context there is nothing to play on (the run is ending).
+    if (launchFailed) return;
+    if (launchInProgress) {
+        // The window and its renderer are still being made; the game starts when they are.
+        startPending = true;
+        return;
+    }
     if (gameInfo) {
         // The pieces under the last press and release go with the board.
         downPiece = upPiece = nullptr;
@@ -77,8 +84,10 @@ void TarnelAppDelegate::checkMenuAction(platform::MenuItem* sender) {
     if (!sender) return;
     const std::string key = sender->keyEquivalent();
     if (key.empty()) return;
-    if (UserEvent* userEvent = charIsUserAction(static_cast<int8_t>(key[0])))
+    if (UserEvent* userEvent = charIsUserAction(static_cast<int8_t>(key[0]))) {
         processUserEvent(userEvent);
+        runQueuedEventsNow();
+    }
 }
 
 int TarnelAppDelegate::startGameNamed(const std::string& name) {

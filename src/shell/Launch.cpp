@@ -1,16 +1,19 @@
 // Start-up: the controller's wiring, the launch sequence and the game window.
+#include <malloc.h>
 #include <sys/time.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "TarnelAppDelegate.h"
+#include "presentation/FrameCache.h"
 #include "shell/GLState.h"
 
 float winWidth = 1024.0f;
 float winHeight = 768.0f;
 
-TarnelAppDelegate::TarnelAppDelegate(platform::Toolkit& tk) : toolkit(tk) {
+TarnelAppDelegate::TarnelAppDelegate(platform::Toolkit& tk)
+    : toolkit(tk), frameCache(std::make_unique<presentation::FrameCache>()) {
     platform::SelectionWindow& selection = toolkit.selectionWindow();
     window_ = &selection;
     gameSelection = &selection;
@@ -68,25 +71,48 @@ void TarnelAppDelegate::applicationDidFinishLaunching() {
     launchFailed = false;
 
     clearPieceSprites(1);
-    if (!initWindow()) return;
+    launchComplete = false;
+    launchInProgress = true;
+    startPending = false;
+    // The list is filled before the window's first paint; the slow part of the launch (the
+    // OpenGL context, which loads the renderer, and the background) comes right after it.
+    setupGameSelections();
+    toolkit.afterFirstPaint([this] { finishLaunching(); });
+}
+
+void TarnelAppDelegate::finishLaunching() {
+    launchInProgress = false;
+    if (!initWindow()) {
+        if (onLaunched) onLaunched(false);
+        return;
+    }
     loadBGTexture();
     if (gameWindow) gameWindow->orderOut();
-    setupGameSelections();
+    warmUpRenderer();
+    // Loading freed a good deal (the picture at full size, the renderer's warm-up); the C
+    // library keeps such memory for later unless asked to hand it back.
+    malloc_trim(0);
+    launchComplete = true;
+    if (onLaunched) onLaunched(true);
+    // Start was pressed while the launch finished: the game starts now.
+    if (startPending) {
+        startPending = false;
+        startGame();
+    }
 }
 
 bool TarnelAppDelegate::initWindow() {
     gameWindow = toolkit.createGameWindow(static_cast<int>(winWidth), static_cast<int>(winHeight));
     if (!gameWindow) {
-        // Without a context nothing can be drawn; the run ends here.
+        // Without a context (or the bitmap font) nothing can be drawn; the run ends here.
         std::fprintf(stderr, "tarnel: no OpenGL context could be made; quitting.\n");
         toolkit.runAlert("Tarnel cannot start",
                          "No OpenGL context could be made, so the game cannot be drawn.", "OK");
         launchFailed = true;
         return false;
     }
-    gameWindow->makeKeyAndOrderFront();
+    // The game window stays hidden until a game starts.
     gameWindow->glView().setExposeListener([this] { windowExposed(); });
-    // GLUT, for the bitmap font, is set up with the first text drawn (presentation).
     if (gameWindow->glView().makeCurrent()) setupGameGLState(winWidth, winHeight);
     return true;
 }
