@@ -884,11 +884,11 @@ TEST(Launch, AGameNamedOnTheCommandLineStartsWithoutTheSelectionWindow) {
     EXPECT_NE(unknown.err.find(told), std::string::npos) << unknown.err;
 }
 
-TEST(Launch, SigtermAndSigintEndTheGameCleanlyAlsoDuringAnAlert) {
+TEST(Launch, SigtermSigintAndSighupEndTheGameCleanlyAlsoDuringAnAlert) {
     if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
     XServer x(true);
     ASSERT_FALSE(x.display.empty());
-    for (int sig : {SIGTERM, SIGINT}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         for (bool alert : {false, true}) {
             SCOPED_TRACE(std::string(strsignal(sig)) + (alert ? " during the alert" : ""));
             GameFolder folder;

@@ -245,7 +245,8 @@ bool displayReachable(const CommandLine& cl, Probe& probe) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// SIGTERM and SIGINT: the event loop ends as with Quit, so files are never left half written.
+// SIGTERM, SIGINT and SIGHUP (a logout, a closed terminal): the event loop ends as with Quit, so
+// files are never left half written.
 
 int signalPipe[2] = {-1, -1};
 volatile sig_atomic_t endingSignal = 0;
@@ -280,13 +281,11 @@ void endOnSignals(QObject* owner) {
     action.sa_handler = onEndingSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
 }
 
 void restoreSignals() {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_DFL);
 }
 
 }  // namespace
