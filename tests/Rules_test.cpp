@@ -483,6 +483,14 @@ TEST_F(Rules, ValuesOfTheWrongTypeAreTreatedAsAbsent) {
          [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.numShapes, 10); }},
         {"ten shapes are fine", D({{"GameName", S("T")}, {"NumShapes", I(10)}}), "",
          [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.numShapes, 10); }},
+        {"colours as shapes beyond the ten that can be drawn",
+         D({{"GameName", S("T")}, {"NumColors", I(12)}, {"ColorsMatchShapes", I(1)}}),
+         prefix("T") + "ColorsMatchShapes is set with NumColors 12, but only shapes 1 to 10 can " +
+             "be drawn; pieces of colours 11 and up are not seen.\n",
+         [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.numColors, 12); }},
+        {"ten colours as shapes are fine",
+         D({{"GameName", S("T")}, {"NumColors", I(10)}, {"ColorsMatchShapes", I(1)}}), "",
+         [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.colorsMatchShapes, 1); }},
     };
     for (const WrongTypeCase& c : cases) {
         SCOPED_TRACE(c.name);

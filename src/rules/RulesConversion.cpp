@@ -209,6 +209,18 @@ std::unique_ptr<GameInfo> convertRuleSet(const plist::Value* rules, RuleReader& 
                   n + truncated + ", but only shapes 1 to 10 can be drawn (10 is used)");
         info->pieceSpec.numShapes = kShapesDrawn;
     }
+    // With colours as shapes, a colour above 10 names a shape that has no look: such pieces
+    // stay on the board but cannot be seen. Said, not changed: the rule set may mean it.
+    if (info->pieceSpec.colorsMatchShapes && info->pieceSpec.numColors > kShapesDrawn) {
+        const std::string n = std::to_string(info->pieceSpec.numColors);
+        in.report("ColorsMatchShapes", rules->find("ColorsMatchShapes"),
+                  "is set with NumColors " + n +
+                      ", but only shapes 1 to 10 can be drawn; pieces of colours 11 and up "
+                      "are not seen.",
+                  "set with NumColors " + n +
+                      ", but only shapes 1 to 10 can be drawn (pieces of colours 11 and up are "
+                      "not seen)");
+    }
 
     const std::string* s = in.string(*rules, "GameName", top);
     info->gameName = s ? *s : "Unknown";
