@@ -1011,7 +1011,8 @@ std::optional<std::string> QtToolkit::runOpenPanel() {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
-    return files.front().toStdString();
+    // File-system bytes, as every other path in the game.
+    return QFile::encodeName(files.front()).toStdString();
 }
 
 std::unique_ptr<Timer> QtToolkit::scheduleRepeatingTimer(double seconds,
