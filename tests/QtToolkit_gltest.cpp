@@ -9,9 +9,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QOpenGLContext>
 #include <QScreen>
@@ -687,6 +689,12 @@ TEST(CommandLine, OptionsAndDisplaysWithoutAnXServer) {
         std::string out, err;  // what each stream starts with; "" = nothing at all
     };
     GameFolder folder;
+    // Qt's Wayland platform is a package of its own; without it the game says so too.
+    const bool waylandPlatform = !QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms")
+                                      .entryList({"libqwayland*"})
+                                      .isEmpty();
+    const std::string noWaylandPlatform =
+        waylandPlatform ? "" : " (Qt's Wayland platform is not installed)";
     const std::vector<Case> cases = {
         {"help", {"--help"}, withoutDisplay(), 0, "Usage: " + folder.path("tarnel"), ""},
         {"version", {"--version"}, withoutDisplay(), 0, "Tarnel 0.1\n", ""},
@@ -772,6 +780,21 @@ TEST(CommandLine, OptionsAndDisplaysWithoutAnXServer) {
          1,
          "",
          "tarnel: cannot open the display ':178'\n"},
+        // A Wayland session without X, where Qt could not run either.
+        {"Wayland only, no compositor",
+         {},
+         withoutDisplay({{"WAYLAND_DISPLAY", std::string("wayland-177")},
+                         {"XDG_RUNTIME_DIR", folder.dir.string()}}),
+         1,
+         "",
+         "tarnel: cannot open the Wayland display 'wayland-177'" + noWaylandPlatform + "\n"},
+        {"Wayland asked for, no compositor",
+         {},
+         withoutDisplay({{"QT_QPA_PLATFORM", std::string("wayland")},
+                         {"XDG_RUNTIME_DIR", folder.dir.string()}}),
+         1,
+         "",
+         "tarnel: cannot open the Wayland display 'wayland-0'" + noWaylandPlatform + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
