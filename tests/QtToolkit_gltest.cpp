@@ -902,3 +902,29 @@ TEST(Launch, SigtermAndSigintEndTheGameCleanlyAlsoDuringAnAlert) {
         }
     }
 }
+
+// A window manager that crashed or was killed leaves its check window named on the root
+// window; the game starts and draws all the same (the bitmap font's set-up looked at that
+// window and ended the process).
+TEST(Launch, AWindowManagerThatWentAwayLeavesNoObstacle) {
+    if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    if (!haveOpenbox()) GTEST_SKIP() << "openbox is not installed";
+    XServer x(true);
+    ASSERT_FALSE(x.display.empty());
+    {
+        WindowManager wm(x.display);
+        ASSERT_TRUE(wm.running());
+    }
+    ASSERT_NE(run("DISPLAY=" + x.display + " xprop -root _NET_SUPPORTING_WM_CHECK 2>&1")
+                  .find("window id"),
+              std::string::npos)
+        << "the manager left no stale check window behind";
+    GameFolder folder;
+    Child game({folder.path("tarnel"), "--game", "Zorede"}, kOnDisplay(x), folder.path("out.txt"),
+               folder.path("err.txt"));
+    ASSERT_FALSE(waitForGameWindow(x.display, 20000).empty()) << slurp(folder.path("err.txt"));
+    // The board, its name and score drawn: still running.
+    EXPECT_EQ(game.waitForExit(1500), -1) << slurp(folder.path("err.txt"));
+    xdotoolOn(x.display, "mousemove 1 1 key ctrl+q");
+    EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
+}

@@ -321,6 +321,37 @@ bool windowManagerRuns(xcb_connection_t* c, xcb_window_t root) {
     return wm != XCB_WINDOW_NONE && windowIn(wm) == wm;
 }
 
+// GLUT, which draws the bitmap font, ends the process when the root window names a window
+// manager's check window that is gone: a manager that crashed or was killed leaves the name
+// behind. Such a name means nothing any more, so it is removed, under a server grab so that
+// a manager starting meanwhile keeps its own.
+void forgetStaleWindowManagerCheck(xcb_connection_t* c, xcb_window_t root) {
+    static const char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(kCheck)), kCheck), nullptr);
+    if (!atom) return;
+    const xcb_atom_t check = atom->atom;
+    free(atom);
+    if (check == XCB_ATOM_NONE) return;
+    xcb_grab_server(c);
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t named = XCB_WINDOW_NONE;
+    if (r && r->type == XCB_ATOM_WINDOW && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+        std::memcpy(&named, xcb_get_property_value(r), 4);
+    free(r);
+    if (named != XCB_WINDOW_NONE) {
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, named), &error);
+        if (!a && error && error->error_code == XCB_WINDOW) xcb_delete_property(c, root, check);
+        free(a);
+        free(error);
+    }
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+}
+
 // Makes a top-level widget the active window. Under a window manager Qt's request is enough.
 // Without one, nothing gives a new window the keyboard, and when an alert closes the focus
 // falls back to the root window, where no key reaches the game; Qt's own request carries the
@@ -629,7 +660,13 @@ QSurfaceFormat gameSurfaceFormat() {
 // on a server without GLX) would let the game start only for GLUT to end the process.
 bool usableContext(QOpenGLContext& context) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
-    return context.nativeInterface<QNativeInterface::QGLXContext>() != nullptr;
+    if (!context.nativeInterface<QNativeInterface::QGLXContext>()) return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection()) {
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x11->connection()));
+        if (screens.rem) forgetStaleWindowManagerCheck(x11->connection(), screens.data->root);
+    }
+    return true;
 }
 
 class QtGameWindow : public GameWindow {
