@@ -138,6 +138,11 @@ TEST(QtToolkitMenu, TheGameMenuRunsItsCommandsAndYieldsAKeyTheRuleSetTakes) {
     auto* label = tk.gameMainWindow()->statusBar()->findChild<QLabel*>("statusLine");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QString::fromUtf8("Zorede \u00b7 Board 7"));
+    // A game named in a script written right to left: the line still reads left to right.
+    const std::string hebrew = "\u05e9\u05dc\u05d5\u05dd \u00b7 Board 7 \u00b7 nothing selected";
+    tk.setStatusText(hebrew);
+    EXPECT_EQ(tk.statusText(), hebrew);
+    EXPECT_FALSE(label->text().isRightToLeft());
 }
 
 TEST(QtToolkitMenu, ItemsChangeTitleKeyAndStateAsTheGameAsks) {

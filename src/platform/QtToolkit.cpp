@@ -1092,12 +1092,20 @@ void QtToolkit::onGameCommand(std::function<void(GameCommand)> action) {
     d_->gameCommand = std::move(action);
 }
 
+// The line reads left to right whatever script the game's name is in: a name that starts in
+// Hebrew or Arabic would otherwise turn the whole line around and align it to the right.
+constexpr QChar kLeftToRightMark(0x200E);
+
 void QtToolkit::setStatusText(const std::string& text) {
-    d_->status->setText(QString::fromStdString(text));
+    QString shown = QString::fromStdString(text);
+    if (shown.isRightToLeft()) shown.prepend(kLeftToRightMark);
+    d_->status->setText(shown);
 }
 
 std::string QtToolkit::statusText() const {
-    return d_->status->text().toStdString();
+    QString shown = d_->status->text();
+    if (shown.startsWith(kLeftToRightMark)) shown.remove(0, 1);
+    return shown.toStdString();
 }
 
 GameWindow* QtToolkit::createGameWindow(int width, int height) {
