@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -201,12 +202,14 @@ struct Probe {
 // Wayland platform (a separate package) or without a compositor at the socket. False when the
 // game cannot run there (the line is printed).
 bool waylandReachable(const std::string& name) {
+    QStringList folders;
+    for (const QString& dir : QCoreApplication::libraryPaths())
+        folders << dir + QStringLiteral("/platforms");
+    if (const char* own = std::getenv("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        folders << QFile::decodeName(own);
     bool plugin = false;
-    for (const QString& dir : QCoreApplication::libraryPaths()) {
-        const QStringList found =
-            QDir(dir + QStringLiteral("/platforms")).entryList({QStringLiteral("libqwayland*")});
-        plugin = plugin || !found.isEmpty();
-    }
+    for (const QString& dir : folders)
+        plugin = plugin || !QDir(dir).entryList({QStringLiteral("libqwayland*")}).isEmpty();
     if (!plugin) {
         std::fprintf(stderr,
                      "tarnel: cannot open the Wayland display '%s' (Qt's Wayland platform is not "
