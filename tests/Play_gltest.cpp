@@ -1,6 +1,8 @@
 // The game played through its real window: the controller on the Qt toolkit, on an X server
 // of the test's own, driven by real X input (xdotool) and read back from the screen.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -15,7 +17,10 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -397,4 +402,78 @@ TEST_F(OtherRuleSet, KeyboardHoverUndoAndTheStatusLineWorkThere) {
     settle();
     const char* shots = std::getenv("TARNEL_SHOTS");
     if (shots) grab().save(QString::fromUtf8(shots) + "/twelve-hover.png");
+}
+
+// `tarnel --board N` deals the board that N deals here, and says so in the status line: the
+// real game's view and status bar show the very pixels of this window after the same deal.
+TEST_F(PlayWindow, TheBoardNumberOnTheCommandLineDealsThatBoardAndShowsIt) {
+    game.firstBoardNumber = 4242;
+    game.startGame();
+    ASSERT_TRUE(waitUntil([&] { return game.gameStarted == 0; }));
+    settle();
+    ASSERT_EQ(statusShown(),
+              "Zorede \u00b7 Board 4242 \u00b7 nothing selected \u00b7 64 pieces left");
+    QMainWindow* main = tk.gameMainWindow();
+    const QPoint origin = main->mapToGlobal(QPoint(0, 0));
+    // The view and the status bar, relative to the window.
+    const QRect view(tk.glWindow()->mapToGlobal(QPoint(0, 0)) - origin, QSize(1024, 768));
+    const QRect status(main->statusBar()->mapTo(main, QPoint(0, 0)), main->statusBar()->size());
+    const QImage ours = grab();
+    auto part = [](const QImage& shot, QPoint at, const QRect& r) {
+        return shot.copy(r.translated(at)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage ourView = part(ours, origin, view), ourStatus = part(ours, origin, status);
+    main->hide();
+    settle();
+
+    char tmpl[] = "/tmp/tarnel_board.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string folder = tmpl;
+    ASSERT_EQ(std::system(("cp " TARNEL_BINARY_DIR "/tarnel " + folder + "/").c_str()), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        const std::string exe = folder + "/tarnel", out = folder + "/out.txt";
+        freopen(out.c_str(), "w", stdout);
+        freopen(out.c_str(), "a", stderr);
+        execl(exe.c_str(), exe.c_str(), "--game", "Zorede", "--board", "4242", nullptr);
+        _exit(127);
+    }
+    // The game's window, where it is, and its view once drawn.
+    QImage theirView, theirStatus;
+    const bool same = waitUntil(
+        [&] {
+            FILE* p = popen("xdotool search --onlyvisible --name '^Tarnel$' 2>/dev/null", "r");
+            if (!p) return false;
+            unsigned long id = 0;
+            const bool found = std::fscanf(p, "%lu", &id) == 1;
+            pclose(p);
+            if (!found) return false;
+            const QImage shot = grab();
+            std::string geometry;
+            if (FILE* g = popen(("xdotool getwindowgeometry --shell " + std::to_string(id)).c_str(),
+                                "r")) {
+                char line[128];
+                while (std::fgets(line, sizeof line, g)) geometry += line;
+                pclose(g);
+            }
+            int x = 0, y = 0;
+            if (std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d", &x, &y) != 2)
+                return false;
+            theirView = part(shot, QPoint(x, y), view);
+            theirStatus = part(shot, QPoint(x, y), status);
+            return theirView == ourView && theirStatus == ourStatus;
+        },
+        20000);
+    kill(pid, SIGTERM);
+    int exitStatus = 0;
+    waitpid(pid, &exitStatus, 0);
+    if (!same) {
+        ourView.save(QString::fromStdString(folder + "/our-view.png"));
+        theirView.save(QString::fromStdString(folder + "/their-view.png"));
+        ourStatus.save(QString::fromStdString(folder + "/our-status.png"));
+        theirStatus.save(QString::fromStdString(folder + "/their-status.png"));
+    }
+    EXPECT_TRUE(same) << "the game's board or status line differ; pictures in " << folder;
+    if (same) std::filesystem::remove_all(folder);
 }

@@ -9,9 +9,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QOpenGLContext>
 #include <QScreen>
@@ -696,6 +698,12 @@ TEST(CommandLine, OptionsAndDisplaysWithoutAnXServer) {
         std::string out, err;  // what each stream starts with; "" = nothing at all
     };
     GameFolder folder;
+    // Qt's Wayland platform is a package of its own; without it the game says so too.
+    const bool waylandPlatform = !QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms")
+                                      .entryList({"libqwayland*"})
+                                      .isEmpty();
+    const std::string noWaylandPlatform =
+        waylandPlatform ? "" : " (Qt's Wayland platform is not installed)";
     const std::vector<Case> cases = {
         {"help", {"--help"}, withoutDisplay(), 0, "Usage: " + folder.path("tarnel"), ""},
         {"version", {"--version"}, withoutDisplay(), 0, "Tarnel 0.1\n", ""},
@@ -781,6 +789,21 @@ TEST(CommandLine, OptionsAndDisplaysWithoutAnXServer) {
          1,
          "",
          "tarnel: cannot open the display ':178'\n"},
+        // A Wayland session without X, where Qt could not run either.
+        {"Wayland only, no compositor",
+         {},
+         withoutDisplay({{"WAYLAND_DISPLAY", std::string("wayland-177")},
+                         {"XDG_RUNTIME_DIR", folder.dir.string()}}),
+         1,
+         "",
+         "tarnel: cannot open the Wayland display 'wayland-177'" + noWaylandPlatform + "\n"},
+        {"Wayland asked for, no compositor",
+         {},
+         withoutDisplay({{"QT_QPA_PLATFORM", std::string("wayland")},
+                         {"XDG_RUNTIME_DIR", folder.dir.string()}}),
+         1,
+         "",
+         "tarnel: cannot open the Wayland display 'wayland-0'" + noWaylandPlatform + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -915,4 +938,30 @@ TEST(Launch, SigtermSigintAndSighupEndTheGameCleanlyAlsoDuringAnAlert) {
             }
         }
     }
+}
+
+// A window manager that crashed or was killed leaves its check window named on the root
+// window; the game starts and draws all the same (the bitmap font's set-up looked at that
+// window and ended the process).
+TEST(Launch, AWindowManagerThatWentAwayLeavesNoObstacle) {
+    if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    if (!haveOpenbox()) GTEST_SKIP() << "openbox is not installed";
+    XServer x(true);
+    ASSERT_FALSE(x.display.empty());
+    {
+        WindowManager wm(x.display);
+        ASSERT_TRUE(wm.running());
+    }
+    ASSERT_NE(run("DISPLAY=" + x.display + " xprop -root _NET_SUPPORTING_WM_CHECK 2>&1")
+                  .find("window id"),
+              std::string::npos)
+        << "the manager left no stale check window behind";
+    GameFolder folder;
+    Child game({folder.path("tarnel"), "--game", "Zorede"}, kOnDisplay(x), folder.path("out.txt"),
+               folder.path("err.txt"));
+    ASSERT_FALSE(waitForGameWindow(x.display, 20000).empty()) << slurp(folder.path("err.txt"));
+    // The board, its name and score drawn: still running.
+    EXPECT_EQ(game.waitForExit(1500), -1) << slurp(folder.path("err.txt"));
+    xdotoolOn(x.display, "mousemove 1 1 key ctrl+q");
+    EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
 }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +24,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 
 #include "platform/MyWindow.h"
 #include "platform/Files.h"
@@ -133,6 +138,11 @@ TEST(QtToolkitMenu, TheGameMenuRunsItsCommandsAndYieldsAKeyTheRuleSetTakes) {
     auto* label = tk.gameMainWindow()->statusBar()->findChild<QLabel*>("statusLine");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QString::fromUtf8("Zorede \u00b7 Board 7"));
+    // A game named in a script written right to left: the line still reads left to right.
+    const std::string hebrew = "\u05e9\u05dc\u05d5\u05dd \u00b7 Board 7 \u00b7 nothing selected";
+    tk.setStatusText(hebrew);
+    EXPECT_EQ(tk.statusText(), hebrew);
+    EXPECT_FALSE(label->text().isRightToLeft());
 }
 
 TEST(QtToolkitMenu, ItemsChangeTitleKeyAndStateAsTheGameAsks) {
@@ -303,34 +313,53 @@ TEST(QtToolkitAlert, OpenPanelRunsUnderTheSameGuard) {
     QtToolkit tk;
     int fired = 0;
     auto t = tk.scheduleRepeatingTimer(0.001, [&](platform::Timer&) { ++fired; });
-    const std::string chosen = QCoreApplication::applicationFilePath().toStdString();
+    // A name outside ASCII: what comes back are the file's own bytes.
+    char folder[] = "/tmp/tarnel_panel.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string chosen = std::string(folder) + "/Gemstone caf\xc3\xa9.png";
+    std::ofstream(chosen) << "x";
+    const QString typed = QFile::decodeName(QByteArray::fromStdString(chosen));
     int firedAtOpen = -1, firedAtClose = -2;
-    // Types the file's path into the name field, as a player does, or cancels; done() closes
-    // the panel whatever it thinks of the choice, so nothing hangs. (selectFile() leaves the
-    // field alone while it has the focus, which it has whenever the panel is active.)
+    // Waits for the panel rather than for fixed delays, so a loaded machine only makes it slower.
+    // Once the panel is up, the file's path is typed into the name field, as a player does
+    // (again whenever a folder listing that finishes late replaces it; selectFile() leaves the
+    // field alone while it has the focus), and the panel is closed only once it would return
+    // that file, or at once when cancelling. done() closes it whatever it thinks of the choice.
     auto answer = [&](bool accept) {
-        auto panel = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
-        auto type = [panel, &chosen] {
-            QFileDialog* dialog = panel();
-            if (auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr)
-                field->setText(QString::fromStdString(chosen));
-        };
-        QTimer::singleShot(20, [&, type, accept] {
-            firedAtOpen = fired;
-            if (accept) type();
-        });
-        // Typed once more: on a busy machine a folder listing that finishes late can replace
-        // the first text.
-        QTimer::singleShot(200, [type, accept] {
-            if (accept) type();
-        });
-        QTimer::singleShot(400, [&, accept] {
-            QFileDialog* dialog = panel();
-            ASSERT_NE(dialog, nullptr) << "no open panel is up";
+        auto* poll = new QTimer;
+        auto upFor = std::make_shared<QElapsedTimer>();
+        auto waited = std::make_shared<QElapsedTimer>();
+        waited->start();
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [&, poll, upFor, waited, accept] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (waited->elapsed() > 30000) {
+                    ADD_FAILURE() << "no open panel came up";
+                    poll->deleteLater();
+                }
+                return;
+            }
+            if (!upFor->isValid()) {
+                upFor->start();
+                firedAtOpen = fired;
+            }
+            // Twenty seconds up without the choice taking: closed all the same, so that the
+            // expectations below fail rather than the test hanging.
+            const bool late = upFor->elapsed() > 20000;
+            if (accept && !late && dialog->selectedFiles() != QStringList{typed}) {
+                if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                    field->setText(typed);
+                return;
+            }
+            // Up long enough for a running 1 ms timer to have fired many times.
+            if (upFor->elapsed() < 100) return;
             firedAtClose = fired;
             EXPECT_EQ(tk.modalDepth(), 1);
+            poll->deleteLater();
             static_cast<QDialog*>(dialog)->done(accept ? QDialog::Accepted : QDialog::Rejected);
         });
+        poll->start();
     };
     answer(true);
     EXPECT_EQ(tk.runOpenPanel(), chosen);
@@ -338,6 +367,7 @@ TEST(QtToolkitAlert, OpenPanelRunsUnderTheSameGuard) {
     answer(false);
     EXPECT_EQ(tk.runOpenPanel(), std::nullopt);
     EXPECT_EQ(tk.modalDepth(), 0);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(QtToolkitTimer, InvalidatedTimersNeverFireAgain) {

@@ -3,6 +3,8 @@
 #include "platform/QtApplication.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -10,6 +12,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -200,6 +204,46 @@ struct Probe {
     }
 };
 
+// Qt aborts too when it cannot run on Wayland and has no X server to fall back on: without its
+// Wayland platform (a separate package) or without a compositor at the socket. False when the
+// game cannot run there (the line is printed).
+bool waylandReachable(const std::string& name) {
+    QStringList folders;
+    for (const QString& dir : QCoreApplication::libraryPaths())
+        folders << dir + QStringLiteral("/platforms");
+    if (const char* own = std::getenv("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        folders << QFile::decodeName(own);
+    bool plugin = false;
+    for (const QString& dir : folders)
+        plugin = plugin || !QDir(dir).entryList({QStringLiteral("libqwayland*")}).isEmpty();
+    if (!plugin) {
+        std::fprintf(stderr,
+                     "tarnel: cannot open the Wayland display '%s' (Qt's Wayland platform is not "
+                     "installed)\n",
+                     name.c_str());
+        return false;
+    }
+    if (std::getenv("WAYLAND_SOCKET")) return true;  // a connection handed over by its parent
+    std::string path = name;
+    if (path.empty() || path[0] != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        path = runtime && *runtime ? std::string(runtime) + "/" + name : std::string();
+    }
+    bool reachable = false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (!path.empty() && path.size() < sizeof address.sun_path) {
+        path.copy(address.sun_path, path.size());
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        reachable =
+            fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0) ::close(fd);
+    }
+    if (!reachable)
+        std::fprintf(stderr, "tarnel: cannot open the Wayland display '%s'\n", name.c_str());
+    return reachable;
+}
+
 // Qt aborts (status 134) when its X11 platform cannot reach the X server. The connection is
 // tried first, so that the player reads why in one line and the status is 1. False when the
 // game cannot run here (the line is printed).
@@ -216,7 +260,7 @@ bool displayReachable(const CommandLine& cl, Probe& probe) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (platform.empty()) {
         if (!cl.display && !displayEnv) {
-            if (wayland && *wayland) return true;  // Qt's Wayland platform, where there is one
+            if (wayland && *wayland) return waylandReachable(wayland);  // nothing to fall back on
             std::fprintf(stderr,
                          "tarnel: there is no display to show the game on (DISPLAY is not set).\n");
             return false;
@@ -224,8 +268,10 @@ bool displayReachable(const CommandLine& cl, Probe& probe) {
         // A Wayland session runs Qt on Wayland, whatever DISPLAY says.
         const char* session = std::getenv("XDG_SESSION_TYPE");
         if (wayland && *wayland && session && std::string(session) == "wayland") return true;
+    } else if (platform == "wayland") {
+        return waylandReachable(wayland && *wayland ? wayland : "wayland-0");
     } else if (platform != "xcb") {
-        return true;  // offscreen, wayland, ...: no X server involved
+        return true;  // offscreen, eglfs, ...: no X server involved
     }
     if (!cl.display && !displayEnv) {
         std::fprintf(stderr,

@@ -337,6 +337,37 @@ bool windowManagerRuns(xcb_connection_t* c, xcb_window_t root) {
     return wm != XCB_WINDOW_NONE && windowIn(wm) == wm;
 }
 
+// GLUT, which draws the bitmap font, ends the process when the root window names a window
+// manager's check window that is gone: a manager that crashed or was killed leaves the name
+// behind. Such a name means nothing any more, so it is removed, under a server grab so that
+// a manager starting meanwhile keeps its own.
+void forgetStaleWindowManagerCheck(xcb_connection_t* c, xcb_window_t root) {
+    static const char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(kCheck)), kCheck), nullptr);
+    if (!atom) return;
+    const xcb_atom_t check = atom->atom;
+    free(atom);
+    if (check == XCB_ATOM_NONE) return;
+    xcb_grab_server(c);
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t named = XCB_WINDOW_NONE;
+    if (r && r->type == XCB_ATOM_WINDOW && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+        std::memcpy(&named, xcb_get_property_value(r), 4);
+    free(r);
+    if (named != XCB_WINDOW_NONE) {
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, named), &error);
+        if (!a && error && error->error_code == XCB_WINDOW) xcb_delete_property(c, root, check);
+        free(a);
+        free(error);
+    }
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+}
+
 // Makes a top-level widget the active window. Under a window manager Qt's request is enough.
 // Without one, nothing gives a new window the keyboard, and when an alert closes the focus
 // falls back to the root window, where no key reaches the game; Qt's own request carries the
@@ -696,7 +727,13 @@ QSurfaceFormat gameSurfaceFormat() {
 // on a server without GLX) would let the game start only for GLUT to end the process.
 bool usableContext(QOpenGLContext& context) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
-    return context.nativeInterface<QNativeInterface::QGLXContext>() != nullptr;
+    if (!context.nativeInterface<QNativeInterface::QGLXContext>()) return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection()) {
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x11->connection()));
+        if (screens.rem) forgetStaleWindowManagerCheck(x11->connection(), screens.data->root);
+    }
+    return true;
 }
 
 // GLUT's bitmap font opens a display connection of its own, from DISPLAY, and ends the
@@ -1112,7 +1149,8 @@ std::optional<std::string> QtToolkit::runOpenPanel() {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
-    return files.front().toStdString();
+    // File-system bytes, as every other path in the game.
+    return QFile::encodeName(files.front()).toStdString();
 }
 
 std::unique_ptr<Timer> QtToolkit::scheduleRepeatingTimer(double seconds,
@@ -1169,12 +1207,20 @@ void QtToolkit::onGameCommand(std::function<void(GameCommand)> action) {
     d_->gameCommand = std::move(action);
 }
 
+// The line reads left to right whatever script the game's name is in: a name that starts in
+// Hebrew or Arabic would otherwise turn the whole line around and align it to the right.
+constexpr QChar kLeftToRightMark(0x200E);
+
 void QtToolkit::setStatusText(const std::string& text) {
-    d_->status->setText(QString::fromStdString(text));
+    QString shown = QString::fromStdString(text);
+    if (shown.isRightToLeft()) shown.prepend(kLeftToRightMark);
+    d_->status->setText(shown);
 }
 
 std::string QtToolkit::statusText() const {
-    return d_->status->text().toStdString();
+    QString shown = d_->status->text();
+    if (shown.startsWith(kLeftToRightMark)) shown.remove(0, 1);
+    return shown.toStdString();
 }
 
 GameWindow* QtToolkit::createGameWindow(int width, int height) {
