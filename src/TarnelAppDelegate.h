@@ -268,6 +268,8 @@ class TarnelAppDelegate {
     bool gameOverRan = false;
     // The rank the best-score check gave this board's score (-1: not among the best).
     std::optional<int32_t> finalRank;
+    // The score would have been kept but could not be written (the player was told why).
+    bool finalScoreNotSaved = false;
     // The best-score screen shown from the Game menu in the middle of a game.
     bool scoresFromMenu = false;
 

@@ -1,6 +1,9 @@
 // The Game menu's other commands through the controller (Restart This Board, New Board, Best
 // Scores, Choose Game), numbered boards, and the words of the status line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "EngineFixtures.h"
 #include "HeadlessPlayer.h"
@@ -238,6 +241,16 @@ TEST_F(EngineFixture, StatusLineAfterTheGameEndsGivesTheScoreAndItsRank) {
     EXPECT_EQ(toolkit.statusText(),
               "Zorede \u00b7 Board 0 \u00b7 7 pieces left \u00b7 Game over: "
               "171, not among the 20 best");
+    // A table the game may not write: the score that would rank is not saved, and the line
+    // does not pretend it ranked nowhere.
+    {
+        std::ofstream table(game.bestScoresPath(), std::ios::trunc);
+        table << "<plist version=\"1.0\"><dict/></plist>\n";
+    }
+    ASSERT_EQ(chmod(game.bestScoresPath().c_str(), 0444), 0);
+    playLastMove(0);
+    EXPECT_EQ(toolkit.statusText(),
+              "Zorede \u00b7 Board 0 \u00b7 7 pieces left \u00b7 Game over: 71, not saved");
 }
 
 }  // namespace

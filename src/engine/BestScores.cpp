@@ -177,6 +177,7 @@ void TarnelAppDelegate::performActionCheckBestScores(GameAction* action) {
     // be saved holds no place.
     gameOverRan = true;
     finalRank = notSaved.empty() ? position : -1;
+    finalScoreNotSaved = !notSaved.empty();
     updateStatusLine();
     // The table is safe on disk before the player sees anything: a logout during the alert
     // loses nothing.

@@ -72,6 +72,7 @@ void TarnelAppDelegate::forgetMoves() {
     redoSteps.clear();
     gameOverRan = false;
     finalRank.reset();
+    finalScoreNotSaved = false;
     updateGameMenu();
 }
 

@@ -183,7 +183,9 @@ std::string TarnelAppDelegate::statusLine() const {
         char score[32];
         snprintf(score, sizeof score, "%" PRId64, static_cast<int64_t>(g.score));
         line += piecesLeft + " \u00b7 Game over: " + score;
-        if (finalRank && *finalRank >= 0)
+        if (finalScoreNotSaved)
+            line += ", not saved";
+        else if (finalRank && *finalRank >= 0)
             line +=
                 ", " + ordinal(*finalRank + 1) + " of " + std::to_string(kRankedPlaces) + " best";
         else if (finalRank)
