@@ -14,6 +14,9 @@
   peer            Tatham's Same Game (sgt-samegame), started in turns with the game: exec to
                   its window painted and stable, and a click to its first changed frame, by
                   the same screen polling as the game's "stable" figure
+  Swell Foop      the peer that also draws with OpenGL, in turns with the play runs when it is
+                  installed: exec to painted and stable, "Let's Play" to its board, a click to
+                  its first changed frame, and its VmHWM with the board shown
   hover to frame  the pointer moved (XTest) from a piece of one colour onto a region of two
                   or more of another -> the first screenshot of that cell (its outline) that
                   differs from the one before the move
@@ -397,6 +400,51 @@ def peer_click(x, geo):
             if now != before:
                 return time.perf_counter_ns() - t0
     return None
+
+
+SWELL_FOOP = "/usr/games/swell-foop"
+
+
+def swell_foop_run(x, folder, results):
+    """Swell Foop, the peer that also draws with OpenGL (Clutter): exec to its welcome view
+    painted and stable, its "Let's Play" button (an XTest click) to the board painted and
+    stable, a click on the board to the first changed frame, then its peak RSS (VmHWM) with the
+    board shown after a few clicks, as the game's is taken after playing."""
+    home = os.path.join(folder, "swell-foop-home")  # one for all its runs, as the game's
+    os.makedirs(home, exist_ok=True)
+    proc, log, geo, ns = launch_stable(x, [SWELL_FOOP], home)
+    try:
+        results["swell_stable_ms"].append(ns / 1e6)
+        gx, gy, gw, gh = geo
+        time.sleep(0.3)
+        # The button sits in the middle of the welcome view, near its bottom.
+        x.move(gx + gw // 2, gy + gh * 88 // 100)
+        time.sleep(0.15)
+        before, _ = x.grab(gx, gy, gw, gh)
+        x.press_release()
+        t0 = time.perf_counter_ns()
+        last, changed = None, False
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            now, _ = x.grab(gx, gy, gw, gh)
+            changed = changed or now != before
+            if changed and now == last:
+                results["swell_board_ms"].append((time.perf_counter_ns() - t0) / 1e6 - 20)
+                break
+            last = now
+            time.sleep(0.02)
+        time.sleep(0.5)
+        click = peer_click(x, geo)
+        if click is not None:
+            results["swell_click_ms"].append(click / 1e6)
+        time.sleep(1.0)
+        results["swell_rss_board_mib"].append(status_kib(proc.pid, "VmHWM") / 1024)
+    finally:
+        proc.terminate()
+        proc.wait()
+        log.close()
+
+
 VIEW_OFFSET = None  # the view's corner from the game window's, once measured
 
 
@@ -492,6 +540,8 @@ def main():
     ap.add_argument("--json")
     ap.add_argument("--peer", default=shutil.which("sgt-samegame") or "/usr/games/sgt-samegame",
                     help="Tatham's Same Game, measured in turns with the game")
+    ap.add_argument("--swell-foop", default=SWELL_FOOP,
+                    help="Swell Foop, measured in turns with the game's play runs ('' skips it)")
     args = ap.parse_args()
 
     x = X()
@@ -502,7 +552,9 @@ def main():
                "idle_cpu_percent": [], "rss_play_mib": [], "click_to_frame_ms": [],
                "hover_to_frame_ms": [], "start_to_board_ms": [],
                "spinning_cpu_percent": [], "threads": [], "removal_to_frame_ms": [],
-               "stable_ms": [], "peer_stable_ms": [], "peer_click_ms": []}
+               "stable_ms": [], "peer_stable_ms": [], "peer_click_ms": [],
+               "swell_stable_ms": [], "swell_board_ms": [], "swell_click_ms": [],
+               "swell_rss_board_mib": []}
     try:
         # The first launch writes RulesDict.dict; every later one reads it, as players' do.
         first = Game(x, exe, folder)
@@ -536,6 +588,12 @@ def main():
                 proc.terminate()
                 proc.wait()
                 log.close()
+            if i < args.play_runs and args.swell_foop:
+                if os.path.exists(args.swell_foop):
+                    swell_foop_run(x, folder, results)
+                elif i == 0:
+                    print(f"process_measure: {args.swell_foop} is not installed; Swell Foop is "
+                          "not measured (apt-get install swell-foop)", flush=True)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
