@@ -477,6 +477,21 @@ def pairs(cells):
     return out
 
 
+def ns_to_change(x, rect, act, what):
+    """ns from act() to the first screenshot of rect that differs from the one before it."""
+    before, _ = x.grab(*rect)
+    act()
+    t0 = time.perf_counter_ns()
+    deadline = t0 + 2_000_000_000
+    while True:
+        now, _ = x.grab(*rect)
+        t = time.perf_counter_ns()
+        if now != before:
+            return t - t0
+        if t > deadline:
+            raise RuntimeError(f"{what} changed nothing within 2 s")
+
+
 def click_to_frame(game, cell):
     """ns from a real click on the cell to the first changed screenshot of it."""
     x = game.x
@@ -484,17 +499,8 @@ def click_to_frame(game, cell):
     cx, cy = game.centre(*cell)
     x.move(cx, cy)
     time.sleep(0.15)  # the pointer is there; nothing is selected, so nothing moves
-    before, _ = x.grab(rx, ry, rw, rh)
-    x.press_release()
-    t0 = time.perf_counter_ns()
-    deadline = t0 + 2_000_000_000
-    while True:
-        now, _ = x.grab(rx, ry, rw, rh)
-        t = time.perf_counter_ns()
-        if now != before:
-            return t - t0
-        if t > deadline:
-            raise RuntimeError(f"the click on cell {cell} changed nothing within 2 s")
+    return ns_to_change(x, (rx, ry, rw, rh), x.press_release,
+                        f"the click on cell {cell}")
 
 
 def hover_to_frame(game, cells, target):
@@ -509,17 +515,8 @@ def hover_to_frame(game, cells, target):
     x.move(*game.centre(*away))
     time.sleep(0.15)
     rx, ry, rw, rh = game.cell_rect(*target)
-    before, _ = x.grab(rx, ry, rw, rh)
-    x.move(*game.centre(*target))
-    t0 = time.perf_counter_ns()
-    deadline = t0 + 2_000_000_000
-    while True:
-        now, _ = x.grab(rx, ry, rw, rh)
-        t = time.perf_counter_ns()
-        if now != before:
-            return t - t0
-        if t > deadline:
-            raise RuntimeError(f"moving onto cell {target} changed nothing within 2 s")
+    return ns_to_change(x, (rx, ry, rw, rh), lambda: x.move(*game.centre(*target)),
+                        f"moving onto cell {target}")
 
 
 # --------------------------------------------------------------------------------------------

@@ -28,14 +28,20 @@ void report(int fd, uint64_t n) {
     if (::write(fd, &n, sizeof n) != sizeof n) std::_Exit(3);
 }
 
+// Launches and starts Zorede as a player does; false when it does not start.
+bool startZorede(platform::HeadlessToolkit& tk, TarnelAppDelegate& game) {
+    game.applicationDidFinishLaunching();
+    if (!tk.selection.choose("Zorede")) return false;
+    tk.selection.pressStart();
+    if (!game.gameInfo) return false;
+    tk.tick(0.033);
+    return true;
+}
+
 int scores(const std::string& folder, int fd) {
     platform::HeadlessToolkit tk(folder);
     TarnelAppDelegate game(tk);
-    game.applicationDidFinishLaunching();
-    if (!tk.selection.choose("Zorede")) return 2;
-    tk.selection.pressStart();
-    if (!game.gameInfo) return 2;
-    tk.tick(0.033);
+    if (!startZorede(tk, game)) return 2;
 
     // Go on from the table a killed run left behind.
     uint64_t n = 0;
@@ -59,11 +65,7 @@ int scores(const std::string& folder, int fd) {
 int rank(const std::string& folder, int fd, const std::string& name, uint64_t count) {
     platform::HeadlessToolkit tk(folder);
     TarnelAppDelegate game(tk);
-    game.applicationDidFinishLaunching();
-    if (!tk.selection.choose("Zorede")) return 2;
-    tk.selection.pressStart();
-    if (!game.gameInfo) return 2;
-    tk.tick(0.033);
+    if (!startZorede(tk, game)) return 2;
     report(fd, UINT64_MAX);  // ready; both copies start together
     char go = 0;
     if (::read(0, &go, 1) != 1) return 2;
