@@ -134,7 +134,7 @@ void BM_Frame(benchmark::State& state) {
     c.directFrames = kind == 0;
     if (kind == 1)
         c.gameInfo->boardSpec.pieces[0].selected = c.gameInfo->boardSpec.pieces[1].selected = 1;
-    c.markFrameDirty();
+    c.frameChangedAll();
     c.drawBoard();
     glFinish();
     for (auto _ : state) {

@@ -1,5 +1,9 @@
-// The game controller: its state and every game operation. One class; its methods are defined
-// in the folder of the subsystem they belong to (shell, rules, engine, presentation).
+// The game controller: the game's design's state and every game operation. One class; its
+// methods are defined in the folder of the subsystem they belong to (shell, rules, engine,
+// presentation). What we added beyond the design (undo, the cursor and hover, the status line,
+// board numbers, the launch, the frame schedule) is a small class of its own in features/,
+// held here as one member each: the controller is the glue that tells each what happened and
+// decides what to draw and which menu item to enable.
 #pragma once
 
 #include <array>
@@ -11,6 +15,12 @@
 #include <vector>
 
 #include "3DSpriteLib/3DSpriteLib.h"
+#include "features/BoardFocus.h"
+#include "features/BoardNumbers.h"
+#include "features/FrameSchedule.h"
+#include "features/LaunchSequence.h"
+#include "features/MoveHistory.h"
+#include "features/StatusLine.h"
 #include "platform/Plist.h"
 #include "platform/Toolkit.h"
 #include "rules/GameModel.h"
@@ -71,9 +81,10 @@ class TarnelAppDelegate {
     void showBestScores();
     void leaveBestScoresView();
     void chooseGame();
-    // The status line under the view: the game, the board number, the selection, the pieces
-    // left and, once the game is over, its score and rank.
+    // The status line under the view, for the game as it is now.
     std::string statusLine() const;
+    // Shows the status line and enables the Game menu's items as the game now is; run after
+    // every change of state, before the player looks.
     void updateStatusLine();
 
     // --- rules: model lookups, conversion, rules file ---
@@ -125,23 +136,20 @@ class TarnelAppDelegate {
     // The pointer moved over the view (or left it): the hover outline follows it.
     void pointerMoved(bool over, float x, float y);
 
-    // --- undo and redo: a move is a removal with everything its events ran ---
-    struct BoardState {
-        std::vector<BoardPiece> pieces;
-        uint64_t score = 0;
-        uint64_t scoreMultiplier = 0;
-        std::vector<uint64_t> variables;  // in list order
-    };
-    BoardState currentState() const;
-    void restoreState(const BoardState& state);
+    // --- undo and redo (the steps are kept by `history`) ---
+    // The game as an undo step, and an undo step put back.
+    features::UndoStep currentState() const;
+    void restoreState(const features::UndoStep& step);
     // Called before a removal empties its cells.
     void recordMove();
     bool canUndo() const;
     bool canRedo() const;
     void undoMove();
     void redoMove();
-    // A new board (or its end) has no moves to take back.
+    // A new board has no moves to take back, and nothing ranked.
     void forgetMoves();
+    // The Game menu's items enabled as the game now allows: the controller binds what the
+    // history and the game say to the menu, the features never touch it.
     void updateGameMenu();
     uint32_t getRegionColorCountForPiece(BoardPiece* piece, int32_t* flags);
     void selectRegionColorPieces(BoardPiece* piece, int32_t* flags);
@@ -165,13 +173,14 @@ class TarnelAppDelegate {
     // True while a selected 3D piece is on the board: it spins and turns after the pointer,
     // so each frame differs from the last.
     bool boardFrameIsAnimated() const;
-    // What the board frame shows has changed; the next event tick draws it. markFrameDirty:
-    // draw all of it again. markCellDirty: that cell (column, row) shows something new that
-    // the board's pieces do not tell (an outline over it). requestFrame: something changed;
-    // the frame finds what by comparing the game with what it shows.
-    void markFrameDirty();
-    void markCellDirty(int32_t x, int32_t y);
-    void requestFrame();
+    // What the board frame shows has changed; the next event tick draws it (the words are
+    // those of `frames`, and each wakes the event timer). frameChanged: the frame finds what
+    // by comparing the game with what it shows. frameChangedAll: draw all of it again.
+    // frameChangedAt: that cell (column, row) shows something new that the board's pieces do
+    // not tell.
+    void frameChanged();
+    void frameChangedAll();
+    void frameChangedAt(int32_t x, int32_t y);
     // The parts of a board frame: the unchanging part (background, board frame), and the
     // pieces and texts, all or only those that reach into the clip.
     void drawStaticLayer();
@@ -190,13 +199,18 @@ class TarnelAppDelegate {
     // The hover outline and the keyboard cursor, drawn over the finished board.
     void drawOverlays();
     // Indices into the board of the cells the hover outline covers: the colour region under
-    // the pointer that a click would act on, or none.
+    // the pointer that a click would act on, or none (worked out afresh).
     std::vector<uint32_t> hoverRegionCells() const;
+    // The focus's outline follows the game as it is now.
+    void updateHover();
     // Every cell an overlay covers (hover region and cursor): what a redraw must repaint.
     std::vector<uint32_t> overlayCells() const;
 
     // --- state (public so that tests and the subsystems' files can reach it) ---
+    // The game's design's fields first.
     platform::Toolkit& toolkit;
+    // The selection window, its pop-up list and its description view: one window of the
+    // toolkit's that has all three.
     platform::SelectionWindow* window_ = nullptr;
     const plist::Value* currentRules = nullptr;  // a value of allGameRules
     std::optional<plist::Value> allGameRules;    // none: not loaded or unreadable
@@ -215,7 +229,8 @@ class TarnelAppDelegate {
     BoardPiece* downPiece = nullptr;
     BoardPiece* upPiece = nullptr;
 
-    // Input poll state, kept from poll to poll.
+    // The input poll's memory from poll to poll: the type of the last event it took, and the
+    // key code of the last key.
     uint32_t prevEventType = 0;
     uint16_t prevKeyCode = 0;
 
@@ -225,23 +240,28 @@ class TarnelAppDelegate {
     std::optional<plist::Value> scoresOnScreen;  // the list the scores timer redraws
     // The best-score table of a run that has no folder for its files.
     std::optional<plist::Value> scoresInMemory;
+    // The best-score screen shown from the Game menu in the middle of a game: the board waits
+    // behind it, and escape goes back to it.
+    bool scoresFromMenu = false;
 
     // Background picture: its size in texels, over which its rectangle texture is addressed.
     float bgTextureWidth = 1920.0f;
     float bgTextureHeight = 1200.0f;
 
-    // Set by the launch sequence when no OpenGL context could be made (the run ends, status 1).
-    bool launchFailed = false;
-
     // Set while processEvents drains the queue, so that a drain is never entered twice.
     bool drainingEvents = false;
-
-    // The board frame on screen no longer shows the game: set by whatever changes what a frame
-    // shows (a new board, a selection, a removal, a collapse, the score, an expose), cleared by
-    // drawBoard. The event timer draws only while it is set or the frame is animated.
-    bool frameDirty = true;
     // Set by the first game start, from which on the event timer serves every game.
     bool playTimersStarted = false;
+
+    // --- what we added: one member per feature ---
+    features::LaunchSequence launch;
+    // Hears whether the launch could finish (the application ends the run when not).
+    std::function<void(bool ok)> onLaunched;
+    features::BoardNumbers boardNumbers;
+    features::MoveHistory history;
+    features::BoardFocus focus;
+    features::StatusLine status;
+    features::FrameSchedule frames;
 
     // What the frame on screen shows, for redrawing only what changed.
     std::unique_ptr<presentation::FrameCache> frameCache;
@@ -250,34 +270,4 @@ class TarnelAppDelegate {
     // A game name beyond the bitmap font's Latin-1, as a text texture.
     uint32_t nameTexture = 0;
     std::string nameTextureText;
-
-    // Launching: done once the context and the background exist; Start pressed before that
-    // starts the game then. onLaunched hears whether the launch could finish.
-    bool launchComplete = false;
-    bool launchInProgress = false;  // from the launch's start until the context is made
-    bool startPending = false;
-    std::function<void(bool ok)> onLaunched;
-    // Numbered boards: the board on screen, and the one `--board N` asks for first.
-    uint32_t boardNumber = 0;
-    std::optional<uint32_t> firstBoardNumber;
-
-    // Undo and redo of the board on screen. Off once its game-over event ran (a score that
-    // may be ranked is never bettered by taking moves back).
-    std::vector<BoardState> undoSteps;
-    std::vector<BoardState> redoSteps;
-    bool gameOverRan = false;
-    // The rank the best-score check gave this board's score (-1: not among the best).
-    std::optional<int32_t> finalRank;
-    // The score would have been kept but could not be written (the player was told why).
-    bool finalScoreNotSaved = false;
-    // The best-score screen shown from the Game menu in the middle of a game.
-    bool scoresFromMenu = false;
-
-    // Keyboard cursor (a cell) and the pointer over the view, for the two overlays.
-    int32_t cursorX = 0, cursorY = 0;
-    bool cursorShown = false;
-    bool pointerOverView = false;
-    float pointerX = 0, pointerY = 0;
-    std::vector<uint32_t> hoverCells;  // as last drawn
-    std::string statusShown;
 };

@@ -304,7 +304,7 @@ TEST_P(BadRulesFile, SaysWhatIsWrongOnceKeepsTheFileAndTheGameRuns) {
     }
     // A rules file that exists is never written over, whatever it holds.
     EXPECT_EQ(slurp(path), original);
-    EXPECT_FALSE(game.launchFailed);
+    EXPECT_FALSE(game.launch.hasFailed());
 
     switch (c.outcome) {
         case Outcome::NotOffered:
@@ -643,7 +643,7 @@ TEST(FuzzFindings, RulesFilesStartAndPlayOrSayWhyNot) {
         }
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(slurp(folder.path() + "/RulesDict.dict"), original);
-        EXPECT_FALSE(game.launchFailed);
+        EXPECT_FALSE(game.launch.hasFailed());
         if (file.find("game-over-queues-itself") != std::string::npos) {
             // A game over that checks for completion queues a game over, and so on.
             EXPECT_NE(out.find("More than 1000 events in one tick: the rule set's events keep "

@@ -557,18 +557,18 @@ TEST_P(PartialFrames, AGameDrawnChangeByChangeShowsWhatWholeFramesShow) {
     expectSameAsWhole("shorter score");
 
     // The keyboard cursor, an overlay over everything: its cells are redrawn as it moves.
-    rig.controller.cursorShown = true;
-    rig.controller.cursorX = 2, rig.controller.cursorY = 3;
+    rig.controller.focus.showCursor(true);
+    rig.controller.focus.placeCursor(2, 3);
     expectSameAsWhole("cursor shown");
-    rig.controller.cursorX = 3;
+    rig.controller.focus.placeCursor(3, 3);
     expectSameAsWhole("cursor moved");
     EXPECT_LT(lastSamples, wholeSamples / 4) << "a cursor move redraws two cells";
-    rig.controller.cursorShown = false;
+    rig.controller.focus.showCursor(false);
     expectSameAsWhole("cursor hidden");
 
     piece(7, 7).red = 0.25f;  // a change nothing announced: found by comparing
     expectSameAsWhole("recoloured");
-    rig.controller.markCellDirty(3, 3);
+    rig.controller.frameChangedAt(3, 3);
     expectSameAsWhole("marked cell");
     expectSameAsWhole("nothing changed");
     EXPECT_EQ(lastSamples, 0u) << "an unchanged frame redraws nothing";
@@ -589,7 +589,7 @@ TEST_P(PartialFrames, LayoutsWhoseModelsReachBeyondTheirCells) {
         const bool square = w == 20 || (w == 10 && h == 20);
         makeMixedBoard(w, h, square);
         rig.controller.clearPieceSprites(0);
-        rig.controller.markFrameDirty();
+        rig.controller.frameChangedAll();
         const std::string name = std::to_string(w) + "x" + std::to_string(h);
         expectSameAsWhole(name);
         select(1, 0);

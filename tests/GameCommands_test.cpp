@@ -18,7 +18,7 @@ class Commands : public ::testing::Test {
     void start(std::optional<uint32_t> first = std::nullopt) {
         player::QuietStdout quiet;
         play.launch();
-        game.firstBoardNumber = first;
+        game.boardNumbers.askFirst(first);
         ASSERT_TRUE(play.startZorede());
     }
     std::string board() { return joined(boardText(game)); }
@@ -35,7 +35,7 @@ class Commands : public ::testing::Test {
 
 TEST_F(Commands, TheSameNumberDealsTheSameBoard) {
     start(4242);
-    EXPECT_EQ(game.boardNumber, 4242u);
+    EXPECT_EQ(game.boardNumbers.shown(), 4242u);
     const std::string first = board();
 
     // Another controller, another launch, other draws of random() before the deal.
@@ -47,7 +47,7 @@ TEST_F(Commands, TheSameNumberDealsTheSameBoard) {
         player::QuietStdout quiet;
         otherPlay.launch();
         for (int i = 0; i < 17; ++i) random();
-        other.firstBoardNumber = 4242;
+        other.boardNumbers.askFirst(4242);
         ASSERT_TRUE(otherPlay.startZorede());
     }
     EXPECT_EQ(joined(boardText(other)), first);
@@ -94,16 +94,16 @@ TEST_F(Commands, RestartDealsTheSameBoardAgainAndNewBoardAFreshOne) {
 
     choose("Restart This Board");
     EXPECT_EQ(board(), dealt);
-    EXPECT_EQ(game.boardNumber, 777u);
+    EXPECT_EQ(game.boardNumbers.shown(), 777u);
     EXPECT_EQ(game.gameInfo->score, 0u);
     EXPECT_EQ(game.gameInfo->scoreMultiplier, 1u);
     EXPECT_FALSE(tk.gameMenuItem(platform::GameCommand::Undo)->isEnabled());
     EXPECT_EQ(game.gameStarted, 1) << "the start is announced again";
 
     choose("New Board");
-    EXPECT_NE(game.boardNumber, 777u);
+    EXPECT_NE(game.boardNumbers.shown(), 777u);
     EXPECT_NE(board(), dealt);
-    const uint32_t fresh = game.boardNumber;
+    const uint32_t fresh = game.boardNumbers.shown();
     {
         player::QuietStdout quiet;
         game.restartGame(fresh);
@@ -157,7 +157,7 @@ TEST_F(Commands, BestScoresInTheMiddleOfAGameAndBackWithEscape) {
     EXPECT_EQ(game.scoresTimer, nullptr);
     EXPECT_EQ(game.gameStarted, 0) << "no new board was dealt";
     EXPECT_EQ(board(), dealt);
-    EXPECT_EQ(game.boardNumber, 99u);
+    EXPECT_EQ(game.boardNumbers.shown(), 99u);
 }
 
 TEST_F(Commands, ChooseGameBringsTheSelectionWindowBackAndStartStartsTheChosenGame) {
@@ -172,7 +172,7 @@ TEST_F(Commands, ChooseGameBringsTheSelectionWindowBackAndStartStartsTheChosenGa
         tk.selection.pressStart();
     }
     EXPECT_FALSE(tk.selection.visible);
-    EXPECT_NE(game.boardNumber, 5u) << "a new game, a fresh board";
+    EXPECT_NE(game.boardNumbers.shown(), 5u) << "a new game, a fresh board";
     EXPECT_EQ(game.gameInfo->score, 0u);
 }
 
@@ -186,7 +186,7 @@ class StatusLine : public EngineFixture, public ::testing::WithParamInterface<St
 
 TEST_P(StatusLine, SaysWhatIsSelectedAndWhatIsLeft) {
     game.gameInfo = makeZorede();
-    game.boardNumber = 31337;
+    game.boardNumbers.dealt(31337);
     setBoard(game, GetParam().board);
     game.updateStatusLine();
     EXPECT_EQ(toolkit.statusText(), GetParam().expected);
@@ -219,7 +219,7 @@ TEST_F(EngineFixture, StatusLineAfterTheGameEndsGivesTheScoreAndItsRank) {
         setBoard(game, {"AAC", "BDE", "FGH"});
         game.gameInfo->score = startScore;
         game.gameInfo->scoreMultiplier = 1;
-        game.gameOverRan = false;
+        game.history.forget();
         game.gamePaused = 0;
         testing::internal::CaptureStdout();
         window().postClick(138.0f + 124.67f, 10.0f + 124.67f);

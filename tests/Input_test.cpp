@@ -252,7 +252,7 @@ TEST_F(InputTest, ReturnClicksUnderTheCursorUnlessTheRuleSetBindsIt) {
     window().postKeyCode(platform::kKeyCodeUp);  // shows the cursor, one row up: (0, 1)
     window().post(ret);
     poll();
-    EXPECT_TRUE(game.cursorShown);
+    EXPECT_TRUE(game.focus.cursorShown());
     EXPECT_EQ(board(), "aaB BCB CCA") << "as a click on (0, 1)";
     EXPECT_EQ(game.upPiece, game.getBoardPieceAtX(0, 1));
 
@@ -279,8 +279,8 @@ TEST_F(InputTest, ArrowsHomeAndEndStayOnTheBoard) {
     for (const Step& s : steps) {
         window().postKeyCode(s.key);
         poll();
-        EXPECT_EQ(game.cursorX, s.x) << "key " << s.key;
-        EXPECT_EQ(game.cursorY, s.y) << "key " << s.key;
+        EXPECT_EQ(game.focus.cursorX(), s.x) << "key " << s.key;
+        EXPECT_EQ(game.focus.cursorY(), s.y) << "key " << s.key;
     }
     EXPECT_EQ(board(), "AAB BCB CCA") << "moving the cursor changes nothing on the board";
     EXPECT_EQ(game.overlayCells(), std::vector<uint32_t>{4}) << "column 1, row 1 of 3";

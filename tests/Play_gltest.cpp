@@ -84,7 +84,7 @@ class PlayWindow : public ::testing::Test {
     // A board of the test's choosing in place of the dealt one, on screen.
     void useBoard(const std::vector<std::string>& columns) {
         setBoard(game, columns);
-        game.markFrameDirty();
+        game.frameChangedAll();
         settle();
     }
     std::string board() { return joined(boardText(game)); }
@@ -204,11 +204,11 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     EXPECT_EQ(boardText(game)[0], "BBAABB..");
 
     // Restart: the board this number deals, score 0.
-    const uint32_t number = game.boardNumber;
+    const uint32_t number = game.boardNumbers.shown();
     xdotool("key ctrl+r");
     ASSERT_TRUE(waitUntil([&] { return board() == dealt && game.gameInfo->score == 0; }))
         << board();
-    EXPECT_EQ(game.boardNumber, number);
+    EXPECT_EQ(game.boardNumbers.shown(), number);
     EXPECT_FALSE(items[2]->isEnabled());
 
     // Best Scores, and escape back to the same board.
@@ -220,7 +220,7 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     ASSERT_TRUE(waitUntil([&] { return game.scoresTimer == nullptr; }));
     EXPECT_EQ(game.gamePaused, 0);
     EXPECT_EQ(board(), dealt);
-    EXPECT_EQ(game.boardNumber, number);
+    EXPECT_EQ(game.boardNumbers.shown(), number);
 
     // New Board with the mouse, from the open menu.
     QMenuBar* menuBar = tk.gameMainWindow()->menuBar();
@@ -232,7 +232,7 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     moveTo(menu->mapToGlobal(menu->actionGeometry(items[0]).center()));
     settle(100);
     xdotool("click 1");
-    ASSERT_TRUE(waitUntil([&] { return game.boardNumber != number; }));
+    ASSERT_TRUE(waitUntil([&] { return game.boardNumbers.shown() != number; }));
     EXPECT_NE(board(), dealt);
 
     // Choose Game: the selection window again, over the game.
@@ -251,13 +251,13 @@ TEST_F(PlayWindow, ArrowsMoveTheCursorReturnClicksUnderItSpaceRemoves) {
     };
     EXPECT_FALSE(cursorAt(before, 0, 0)) << "hidden until an arrow is pressed";
     xdotool("key Right");
-    ASSERT_TRUE(waitUntil([&] { return game.cursorShown; }));
+    ASSERT_TRUE(waitUntil([&] { return game.focus.cursorShown(); }));
     settle();
-    EXPECT_EQ(game.cursorX, 1);
-    EXPECT_EQ(game.cursorY, 0);
+    EXPECT_EQ(game.focus.cursorX(), 1);
+    EXPECT_EQ(game.focus.cursorY(), 0);
     EXPECT_TRUE(cursorAt(grab(), 1, 0));
     xdotool("key Up key Left");
-    ASSERT_TRUE(waitUntil([&] { return game.cursorX == 0 && game.cursorY == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return game.focus.cursorX() == 0 && game.focus.cursorY() == 1; }));
     settle();
     const QImage moved = grab();
     EXPECT_TRUE(cursorAt(moved, 0, 1));
@@ -272,17 +272,17 @@ TEST_F(PlayWindow, ArrowsMoveTheCursorReturnClicksUnderItSpaceRemoves) {
 
     // End and Home: the last and the first column; the edges hold the cursor.
     xdotool("key End");
-    ASSERT_TRUE(waitUntil([&] { return game.cursorX == 7; }));
+    ASSERT_TRUE(waitUntil([&] { return game.focus.cursorX() == 7; }));
     xdotool("key Right key Up key Up key Up key Up key Up key Up key Up key Up");
-    ASSERT_TRUE(waitUntil([&] { return game.cursorY == 7; }));
-    EXPECT_EQ(game.cursorX, 7);
+    ASSERT_TRUE(waitUntil([&] { return game.focus.cursorY() == 7; }));
+    EXPECT_EQ(game.focus.cursorX(), 7);
     xdotool("key Home");
-    ASSERT_TRUE(waitUntil([&] { return game.cursorX == 0; }));
-    EXPECT_EQ(game.cursorY, 7);
+    ASSERT_TRUE(waitUntil([&] { return game.focus.cursorX() == 0; }));
+    EXPECT_EQ(game.focus.cursorY(), 7);
 
     // The mouse over the board hides it again.
     moveTo(cellOnScreen(4, 4));
-    ASSERT_TRUE(waitUntil([&] { return !game.cursorShown; }));
+    ASSERT_TRUE(waitUntil([&] { return !game.focus.cursorShown(); }));
     settle();
     EXPECT_FALSE(cursorAt(grab(), 0, 7));
 }
@@ -297,7 +297,7 @@ TEST_F(PlayWindow, TheRegionUnderThePointerIsOutlinedAndTheStatusLineSaysWhatIsS
     EXPECT_FALSE(goldAt(grab(), x0, 10.0f + 2.5f * cell()));
 
     moveTo(cellOnScreen(2, 2));
-    ASSERT_TRUE(waitUntil([&] { return !game.hoverCells.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !game.focus.hover().empty(); }));
     settle();
     QImage shot = grab();
     EXPECT_TRUE(goldAt(shot, x0, 10.0f + 2.5f * cell())) << "the region's left side";
@@ -322,7 +322,7 @@ TEST_F(PlayWindow, TheRegionUnderThePointerIsOutlinedAndTheStatusLineSaysWhatIsS
     EXPECT_TRUE(goldAt(shot, left() + 5 * cell() - 1.5f, 10.0f + 5.5f * cell()));
 
     // The status line under the view, not in it.
-    const std::string number = std::to_string(game.boardNumber);
+    const std::string number = std::to_string(game.boardNumbers.shown());
     EXPECT_EQ(statusShown(),
               "Zorede \u00b7 Board " + number + " \u00b7 nothing selected \u00b7 64 pieces left");
     xdotool("click 1");
@@ -341,7 +341,7 @@ TEST_F(PlayWindow, TheRegionUnderThePointerIsOutlinedAndTheStatusLineSaysWhatIsS
               "BABABABA"});
     moveTo(cellOnScreen(3, 3));
     settle(300);
-    EXPECT_TRUE(game.hoverCells.empty());
+    EXPECT_TRUE(game.focus.hover().empty());
     EXPECT_FALSE(goldAt(grab(), left() + 3 * cell() - 1.5f, 10.0f + 3.5f * cell()));
 }
 
@@ -376,7 +376,8 @@ TEST_F(OtherRuleSet, KeyboardHoverUndoAndTheStatusLineWorkThere) {
     for (int i = 0; i < tx; ++i) keys += " key Right";
     for (int i = 0; i < ty; ++i) keys += " key Up";
     xdotool(keys);
-    ASSERT_TRUE(waitUntil([&] { return game.cursorX == tx && game.cursorY == ty; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return game.focus.cursorX() == tx && game.focus.cursorY() == ty; }));
     xdotool("key Return");
     ASSERT_TRUE(waitUntil([&] { return game.getBoardPieceAtX(tx, ty)->selected != 0; }));
     EXPECT_NE(statusShown().find("Twelve \u00b7 Board "), std::string::npos) << statusShown();
@@ -395,9 +396,9 @@ TEST_F(OtherRuleSet, KeyboardHoverUndoAndTheStatusLineWorkThere) {
     moveTo(
         tk.glWindow()->mapToGlobal(QPoint(static_cast<int>(leftEdge + (tx + 0.5f) * cellW),
                                           static_cast<int>(768 - (10.0f + (ty + 0.5f) * cellH)))));
-    ASSERT_TRUE(waitUntil([&] { return !game.hoverCells.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !game.focus.hover().empty(); }));
     std::vector<int32_t> flags(11 * 12 + 1);
-    EXPECT_EQ(game.hoverCells.size(),
+    EXPECT_EQ(game.focus.hover().size(),
               game.getRegionColorCountForPiece(game.getBoardPieceAtX(tx, ty), flags.data()));
     settle();
     const char* shots = std::getenv("TARNEL_SHOTS");
@@ -407,7 +408,7 @@ TEST_F(OtherRuleSet, KeyboardHoverUndoAndTheStatusLineWorkThere) {
 // `tarnel --board N` deals the board that N deals here, and says so in the status line: the
 // real game's view and status bar show the very pixels of this window after the same deal.
 TEST_F(PlayWindow, TheBoardNumberOnTheCommandLineDealsThatBoardAndShowsIt) {
-    game.firstBoardNumber = 4242;
+    game.boardNumbers.askFirst(4242);
     game.startGame();
     ASSERT_TRUE(waitUntil([&] { return game.gameStarted == 0; }));
     settle();

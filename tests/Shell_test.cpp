@@ -51,7 +51,7 @@ class Shell : public ::testing::Test {
 
 TEST_F(Shell, AfterLaunchOnlyTheSelectionWindowShows) {
     launch();
-    EXPECT_FALSE(app.launchFailed);
+    EXPECT_FALSE(app.launch.hasFailed());
     ASSERT_NE(app.gameWindow, nullptr);
     EXPECT_EQ(app.gameWindow, tk.gameWindow());
     EXPECT_FALSE(tk.window()->isVisible());
@@ -147,7 +147,7 @@ TEST_F(Shell, NoOpenGLContextEndsTheLaunchWithAnAlert) {
     ::testing::internal::CaptureStderr();
     launch();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(app.launchFailed);
+    EXPECT_TRUE(app.launch.hasFailed());
     EXPECT_EQ(app.gameWindow, nullptr);
     ASSERT_EQ(tk.alerts.size(), 1u);
     EXPECT_NE(tk.alerts[0].message.find("No OpenGL context could be made"), std::string::npos);
@@ -163,7 +163,7 @@ TEST_F(Shell, NoOpenGLContextEndsTheLaunchWithAnAlert) {
 TEST_F(Shell, StartPressedBeforeTheLaunchFinishedStartsTheGameWhenItHas) {
     tk.holdFirstPaint = true;
     launch();
-    EXPECT_FALSE(app.launchComplete);
+    EXPECT_FALSE(app.launch.ready());
     EXPECT_EQ(app.gameWindow, nullptr) << "the context is made after the first paint";
     EXPECT_EQ(tk.selection.itemTitles(), (std::vector<std::string>{"None", "Zorede"}))
         << "the list is there for the first paint";
@@ -174,7 +174,7 @@ TEST_F(Shell, StartPressedBeforeTheLaunchFinishedStartsTheGameWhenItHas) {
     ::testing::internal::CaptureStdout();
     tk.paintSelectionWindow();
     ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(app.launchComplete);
+    EXPECT_TRUE(app.launch.ready());
     ASSERT_NE(app.gameInfo, nullptr);
     EXPECT_EQ(app.gameInfo->gameName, "Zorede");
     EXPECT_TRUE(tk.window()->isVisible());

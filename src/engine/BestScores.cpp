@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kRankedPlaces = 20;
-
 // A score as the file holds it: a signed 32-bit number, widened with its sign so that it
 // compares against the game's unsigned 64-bit score. Anything else in "Score" ranks as 0.
 uint64_t storedScore(const plist::Value& entry) {
@@ -175,10 +173,10 @@ void TarnelAppDelegate::performActionCheckBestScores(GameAction* action) {
 
     // Ranked (or not): this board's moves can no longer be taken back. A score that could not
     // be saved holds no place.
-    gameOverRan = true;
-    finalRank = notSaved.empty() ? position : -1;
-    finalScoreNotSaved = !notSaved.empty();
+    history.closeMoves();
+    status.ranked(notSaved.empty() ? position : -1, !notSaved.empty());
     updateStatusLine();
+    updateGameMenu();
     // The table is safe on disk before the player sees anything: a logout during the alert
     // loses nothing.
     if (!notSaved.empty()) {

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "TarnelAppDelegate.h"
+#include "board/Board.h"
 
 namespace {
 struct ColorRGB {
@@ -27,7 +29,7 @@ constexpr ColorRGB kPieceColors[10] = {
 
 void TarnelAppDelegate::setupGame() {
     clearPieceSprites(0);
-    markFrameDirty();
+    frameChangedAll();
     if (!gameInfo) return;
 
     GameInfo& g = *gameInfo;
@@ -88,33 +90,8 @@ BoardPiece* TarnelAppDelegate::getBoardPieceAtX(int32_t x, int32_t y) {
 
 BoardPiece* TarnelAppDelegate::getBoardPieceAtWindowX(float x, float y) {
     if (!gameInfo) return nullptr;
-    const GameInfo& g = *gameInfo;
-    const int32_t width = g.boardSpec.boardWidth;
-    const int32_t height = g.boardSpec.boardHeight;
-    // A board without cells has no point on it (and nothing to divide by).
-    if (width == 0 || height == 0 || g.boardSpec.pieces.empty()) return nullptr;
-
     // The same layout drawBoard lays the board out with.
-    const float margin = g.boardSpec.hasLauncher ? 50.0f : 10.0f;
-    const float cellHeight = (winHeight - 2.0f * margin) / static_cast<float>(height);
-    float cellWidth = (winHeight - 2.0f * margin) / static_cast<float>(width);
-    float leftEdge;
-    if (g.pieceSpec.squareShapes) {
-        cellWidth = cellHeight;
-        const float spare = winWidth - static_cast<float>(width) * cellWidth;
-        leftEdge = static_cast<float>(static_cast<double>(spare) / 2.0);
-    } else {
-        leftEdge = (winWidth - winHeight) / 2.0f + margin;
-    }
-
-    // Truncation toward zero: a point less than a cell left of or below the board still lands
-    // in column or row 0. Compare before converting so that far-off points never overflow.
-    const float column = (x - leftEdge) / cellWidth;
-    const float row = (y - margin) / cellHeight;
-    if (!(column > -1.0f && column < static_cast<float>(width))) return nullptr;
-    if (!(row > -1.0f && row < static_cast<float>(height))) return nullptr;
-    const int32_t cx = static_cast<int32_t>(column);
-    const int32_t cy = static_cast<int32_t>(row);
-    if (cx < 0 || cx >= width || cy < 0 || cy >= height) return nullptr;
-    return getBoardPieceAtX(cx, cy);
+    const std::optional<board::Cell> cell = board::cellAt(*gameInfo, winWidth, winHeight, x, y);
+    if (!cell) return nullptr;
+    return getBoardPieceAtX(static_cast<int32_t>(cell->x), static_cast<int32_t>(cell->y));
 }

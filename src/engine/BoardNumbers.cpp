@@ -4,17 +4,12 @@
 
 #include "TarnelAppDelegate.h"
 
-namespace {
-// Short enough to read out to a friend.
-constexpr long kBoardNumbers = 999999;
-}  // namespace
-
 uint32_t TarnelAppDelegate::freshBoardNumber() {
-    return static_cast<uint32_t>(random() % kBoardNumbers) + 1;
+    return features::BoardNumbers::fresh();
 }
 
 void TarnelAppDelegate::dealBoard(uint32_t number) {
-    boardNumber = number;
+    boardNumbers.dealt(number);
     srandom(number);
     setupGame();
 }

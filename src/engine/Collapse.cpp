@@ -2,6 +2,7 @@
 // one pass over the board: the lines (or pieces) that stay are moved down or left in order,
 // whole records at a time, and the cells left over at the far end are emptied.
 #include "TarnelAppDelegate.h"
+#include "board/Board.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -52,8 +53,8 @@ void compactRows(TarnelAppDelegate& game, Keep keep) {
 }  // namespace
 
 void TarnelAppDelegate::performActionCollapseInDirection(int32_t direction) {
-    if (direction != DirectionDown || !engine::hasCells(gameInfo.get())) return;
-    requestFrame();
+    if (direction != DirectionDown || !board::hasCells(gameInfo.get())) return;
+    frameChanged();
     const int32_t width = gameInfo->boardSpec.boardWidth;
     const int32_t height = gameInfo->boardSpec.boardHeight;
     // In each column the pieces settle at the bottom in the order they had.
@@ -69,8 +70,8 @@ void TarnelAppDelegate::performActionCollapseInDirection(int32_t direction) {
 }
 
 void TarnelAppDelegate::performActionCollapseEmptyRows(int32_t direction) {
-    if (!engine::hasCells(gameInfo.get())) return;
-    requestFrame();
+    if (!board::hasCells(gameInfo.get())) return;
+    frameChanged();
     if (direction == DirectionDown) {
         compactRows(*this, Keep::NotEmpty);
     } else if (direction == DirectionLeft) {
@@ -93,7 +94,7 @@ void TarnelAppDelegate::performActionCollapseEmptyRows(int32_t direction) {
 }
 
 void TarnelAppDelegate::performActionCollapseFullRows(int32_t direction) {
-    if (direction != DirectionDown || !engine::hasCells(gameInfo.get())) return;
-    requestFrame();
+    if (direction != DirectionDown || !board::hasCells(gameInfo.get())) return;
+    frameChanged();
     compactRows(*this, Keep::NotFull);
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "TarnelAppDelegate.h"
+#include "board/Board.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 // True when some region of the board holds at least minimumPieces pieces. Each region is
 // measured once: the flags stay set between walks, so a cell already counted is skipped.
 bool boardHasMove(TarnelAppDelegate& game, uint32_t minimumPieces) {
-    if (!engine::hasCells(game.gameInfo.get())) return false;
+    if (!board::hasCells(game.gameInfo.get())) return false;
     const BoardSpec& board = game.gameInfo->boardSpec;
     const int32_t width = board.boardWidth;
     const int32_t height = board.boardHeight;

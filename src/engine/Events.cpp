@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "TarnelAppDelegate.h"
+#include "board/Board.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr int kMaxEventsPerTick = 1000;
 
 bool TarnelAppDelegate::eventTimerHasWork() const {
     if (gameStarted || (gameInfo && gameInfo->eventQueue)) return true;
-    return !gamePaused && (frameDirty || boardFrameIsAnimated());
+    return !gamePaused && (frames.due() || boardFrameIsAnimated());
 }
 
 void TarnelAppDelegate::wakeEventTimer() {
@@ -41,7 +42,7 @@ void TarnelAppDelegate::processEvents(platform::Timer* timer) {
         }
         printf("processing event %d\n", static_cast<int32_t>(head->eventID));
         // From its game-over event on, a board's moves stay made.
-        if (head->eventType == EventGameOver) gameOverRan = true;
+        if (head->eventType == EventGameOver) history.closeMoves();
         processEvent(head);
         // Read after the actions ran: they may have queued more behind this one.
         gameInfo->eventQueue = head->next;
@@ -49,8 +50,10 @@ void TarnelAppDelegate::processEvents(platform::Timer* timer) {
     }
     drainingEvents = false;
     updateStatusLine();
+    updateHover();
+    updateGameMenu();
     // A frame identical to the one on screen is not drawn again.
-    if (!gamePaused && (frameDirty || boardFrameIsAnimated())) drawBoard();
+    if (!gamePaused && (frames.due() || boardFrameIsAnimated())) drawBoard();
     // Nothing left to do: the timer rests (waking 30 times a second costs more than all the
     // game's idle work) until a change wakes it again.
     if (timer && !eventTimerHasWork()) eventTimer.reset();
@@ -102,16 +105,18 @@ void TarnelAppDelegate::processEvent(GameEvent* event) {
                 performActionCheckBestScores(action);
                 break;
             case ActionShowMessage:
+                // The player reads the message over the game as it is now.
+                updateStatusLine();
                 drawBoard();
                 // The rule set's text is shown as it is, never used as a format.
                 toolkit.runAlert(" ", action->message.value_or(std::string()), "OK");
                 // The alert lay over the window.
-                markFrameDirty();
+                frameChangedAll();
                 break;
             case ActionAddVariableToScore:
                 if (const GameVariable* v = getVariable(static_cast<int32_t>(action->variableID))) {
                     gameInfo->score += v->value * gameInfo->scoreMultiplier;
-                    requestFrame();
+                    frameChanged();
                 }
                 break;
             case ActionGetRemainingPieceCount:
@@ -146,7 +151,7 @@ void TarnelAppDelegate::performActionGetRemainingPieceCount(GameVariable* variab
     const int32_t width = gameInfo->boardSpec.boardWidth;
     const int32_t height = gameInfo->boardSpec.boardHeight;
     uint64_t count = 0;
-    if (engine::hasCells(gameInfo.get())) {
+    if (board::hasCells(gameInfo.get())) {
         for (int32_t x = 0; x < width; ++x)
             for (int32_t y = 0; y < height; ++y)
                 if (getBoardPieceAtX(x, y)->pieceID != 0) ++count;

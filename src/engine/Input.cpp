@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TarnelAppDelegate.h"
+#include "board/Board.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -15,7 +16,7 @@ void TarnelAppDelegate::inputArrived() {
     // What waits may be a move: Undo stays choosable until the poll has run, so that its key
     // pressed right behind the move is not lost on a greyed item (the poll greys it again
     // when nothing was made).
-    if (gameInfo && !gameOverRan) {
+    if (gameInfo && !history.movesClosed()) {
         platform::MenuItem* undo =
             toolkit.gameMenu().itemAt(static_cast<int>(platform::GameCommand::Undo));
         if (undo && !undo->isEnabled()) undo->setEnabled(true);
@@ -98,6 +99,8 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
         if (event.type == platform::InputEvent::KeyDown) prevKeyCode = keyCode;
     }
     if (gameStarted || !gameWindow->hasPendingInput()) userEventTimer.reset();
+    updateStatusLine();
+    updateHover();
     if (!gameWindow->hasPendingInput()) updateGameMenu();
 }
 
@@ -108,7 +111,7 @@ void TarnelAppDelegate::runQueuedEventsNow() {
 }
 
 void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
-    if (!userEvent || !engine::hasCells(gameInfo.get())) return;
+    if (!userEvent || !board::hasCells(gameInfo.get())) return;
     switch (userEvent->userEventType) {
         case UserSelectColorRegion: {
             // From a key or a menu item there may be no clicked piece, or only an empty cell.
@@ -149,7 +152,7 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
                 }
             }
             if (removed) {
-                requestFrame();
+                frameChanged();
                 queueEventOfType(EventSelectionRemoved);
             }
             break;
@@ -160,43 +163,42 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
 }
 
 bool TarnelAppDelegate::handleCursorKey(const platform::InputEvent& event) {
-    if (!engine::hasCells(gameInfo.get())) return false;
+    if (!board::hasCells(gameInfo.get())) return false;
     const int32_t width = gameInfo->boardSpec.boardWidth;
     const int32_t height = gameInfo->boardSpec.boardHeight;
-    int32_t x = cursorX, y = cursorY;
+    using Move = features::BoardFocus::CursorMove;
+    Move move;
     switch (event.keyCode) {
         case platform::kKeyCodeLeft:
-            --x;
+            move = Move::Left;
             break;
         case platform::kKeyCodeRight:
-            ++x;
+            move = Move::Right;
             break;
         case platform::kKeyCodeDown:
-            --y;
+            move = Move::Down;
             break;
         case platform::kKeyCodeUp:
-            ++y;
+            move = Move::Up;
             break;
         case platform::kKeyCodeHome:
-            x = 0;
+            move = Move::Home;
             break;
         case platform::kKeyCodeEnd:
-            x = width - 1;
+            move = Move::End;
             break;
         case platform::kKeyCodeReturn:
         case platform::kKeyCodeEnter:
             // Only on a cursor the player can see.
-            if (!cursorShown) return false;
-            clickCell(getBoardPieceAtX(std::clamp(cursorX, 0, width - 1),
-                                       std::clamp(cursorY, 0, height - 1)));
+            if (!focus.cursorShown()) return false;
+            clickCell(getBoardPieceAtX(std::clamp(focus.cursorX(), 0, width - 1),
+                                       std::clamp(focus.cursorY(), 0, height - 1)));
             return true;
         default:
             return false;
     }
-    cursorX = std::clamp(x, 0, width - 1);
-    cursorY = std::clamp(y, 0, height - 1);
-    cursorShown = true;
-    requestFrame();  // the cursor's cells are found and redrawn
+    focus.moveCursor(move, width, height);
+    frameChanged();  // the cursor's cells are found and redrawn
     if (!gamePaused) drawBoard();
     return true;
 }

@@ -1,75 +1,40 @@
-// Colour regions: like-coloured pieces joined through their four edge neighbours. The walks
-// keep their own stack, so a region as large as a 255 x 255 board needs no deep recursion.
-#include <vector>
-
+// Colour regions: like-coloured pieces joined through their four edge neighbours, walked by
+// the board's one region walk. flags is indexed by pieceID: a piece marked there is not
+// entered again, so walks that share flags measure each region once.
 #include "TarnelAppDelegate.h"
-#include "engine/Engine.h"
+#include "board/Board.h"
 
 namespace {
 
-// Cells still to look around. One per thread, reused, so that a walk allocates nothing once
-// the stack has grown to the largest region seen.
-std::vector<BoardPiece*>& walkStack() {
-    thread_local std::vector<BoardPiece*> stack;
-    return stack;
-}
-
-// Visits every piece of start's region once, marking it in flags (indexed by pieceID), and
-// returns how many pieces it visited. A piece already marked is not entered again.
 template <typename Visit>
-uint32_t walkRegion(TarnelAppDelegate& game, BoardPiece* start, int32_t* flags, Visit visit) {
-    BoardSpec& board = game.gameInfo->boardSpec;
-    const int32_t width = board.boardWidth;
-    const int32_t height = board.boardHeight;
+uint32_t walkColourRegion(GameInfo& game, BoardPiece* start, int32_t* flags, Visit visit) {
+    BoardSpec& board = game.boardSpec;
     BoardPiece* const cells = board.pieces.data();
-    const uint8_t color = start->color;
-
-    std::vector<BoardPiece*>& stack = walkStack();
-    stack.clear();
-    flags[start->pieceID] = 1;
-    visit(start);
-    uint32_t count = 1;
-    stack.push_back(start);
-
-    auto enter = [&](int32_t x, int32_t y) {
-        BoardPiece* n = game.getBoardPieceAtX(x, y);
-        if (n->pieceID != 0 && flags[n->pieceID] == 0 && n->color == color) {
-            flags[n->pieceID] = 1;
-            visit(n);
-            ++count;
-            stack.push_back(n);
-        }
+    auto mark = [&](uint32_t at) {
+        int32_t& flag = flags[cells[at].pieceID];
+        if (flag != 0) return false;
+        flag = 1;
+        return true;
     };
-    while (!stack.empty()) {
-        BoardPiece* p = stack.back();
-        stack.pop_back();
-        // The cell's place on the board, from where its record lies.
-        const int32_t index = static_cast<int32_t>(p - cells);
-        const int32_t x = index / height;
-        const int32_t y = index % height;
-        if (x > 0) enter(x - 1, y);
-        if (x < width - 1) enter(x + 1, y);
-        if (y > 0) enter(x, y - 1);
-        if (y < height - 1) enter(x, y + 1);
-    }
-    return count;
+    return board::walkRegion(board, static_cast<uint32_t>(start - cells), board::sameColourPiece,
+                             mark, [&](uint32_t at) { visit(cells[at]); });
 }
 
 }  // namespace
 
 uint32_t TarnelAppDelegate::getRegionColorCountForPiece(BoardPiece* piece, int32_t* flags) {
-    if (!piece || !engine::hasCells(gameInfo.get())) return 0;
-    return walkRegion(*this, piece, flags, [](BoardPiece*) {});
+    if (!piece || !board::hasCells(gameInfo.get())) return 0;
+    return walkColourRegion(*gameInfo, piece, flags, [](BoardPiece&) {});
 }
 
 void TarnelAppDelegate::selectRegionColorPieces(BoardPiece* piece, int32_t* flags) {
-    if (!piece || !engine::hasCells(gameInfo.get())) return;
-    requestFrame();
-    walkRegion(*this, piece, flags, [](BoardPiece* p) { p->selected = 1; });
+    if (!piece || !board::hasCells(gameInfo.get())) return;
+    frameChanged();
+    walkColourRegion(*gameInfo, piece, flags, [](BoardPiece& p) { p.selected = 1; });
 }
 
 void TarnelAppDelegate::deSelectRegionColorPieces(BoardPiece* piece, int32_t* flags) {
-    if (!piece || !engine::hasCells(gameInfo.get())) return;
-    requestFrame();
-    walkRegion(*this, piece, flags, [](BoardPiece* p) { p->selected = 0; });
+    if (!piece || !board::hasCells(gameInfo.get())) return;
+    frameChanged();
+    walkColourRegion(*gameInfo, piece, flags, [](BoardPiece& p) { p.selected = 0; });
 }

@@ -400,7 +400,7 @@ int platform::runApplication(int argc, char** argv) {
         if (!cl.game) toolkit.showSelectionWindow();
 
         TarnelAppDelegate controller(toolkit);
-        controller.firstBoardNumber = cl.board;
+        controller.boardNumbers.askFirst(cl.board);
         // Launching completes once the loop runs, as a desktop application's does.
         // Without a context the run ends, after the alert that says so. A game named on the
         // command line starts once the launch has its context.

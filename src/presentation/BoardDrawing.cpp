@@ -116,24 +116,7 @@ Sprite* loadPieceModel() {
 namespace presentation {
 
 BoardLayout layoutFor(const GameInfo& game) {
-    BoardLayout l{};
-    const uint32_t columns = game.boardSpec.boardWidth, rows = game.boardSpec.boardHeight;
-    l.margin = game.boardSpec.hasLauncher ? 50.0f : 10.0f;
-    // A board without cells is laid out as one of no width or no height: its frame and texts
-    // still find their places.
-    l.cellHeight = rows ? (winHeight - 2 * l.margin) / rows : 0.0f;
-    l.cellWidth = columns ? (winHeight - 2 * l.margin) / columns : 0.0f;
-    l.pieceHeight = l.cellHeight - 3;
-    if (game.pieceSpec.squareShapes) {
-        l.pieceWidth = l.pieceHeight;
-        l.cellWidth = l.cellHeight;
-        l.leftEdge =
-            static_cast<float>((static_cast<double>(winWidth) - columns * l.cellWidth) / 2.0);
-    } else {
-        l.pieceWidth = l.cellWidth - 3;
-        l.leftEdge = (winWidth - winHeight) / 2 + l.margin;
-    }
-    return l;
+    return board::layoutFor(game, winWidth, winHeight);
 }
 
 }  // namespace presentation
@@ -335,26 +318,25 @@ bool TarnelAppDelegate::boardFrameIsAnimated() const {
     return false;
 }
 
-void TarnelAppDelegate::requestFrame() {
-    frameDirty = true;
+void TarnelAppDelegate::frameChanged() {
+    frames.changed();
     wakeEventTimer();
 }
 
-void TarnelAppDelegate::markFrameDirty() {
-    frameCache->wholeMarked = true;
-    requestFrame();
+void TarnelAppDelegate::frameChangedAll() {
+    frames.changedAll();
+    wakeEventTimer();
 }
 
-void TarnelAppDelegate::markCellDirty(int32_t x, int32_t y) {
-    frameCache->markedCells.emplace_back(x, y);
-    requestFrame();
+void TarnelAppDelegate::frameChangedAt(int32_t x, int32_t y) {
+    frames.changedCell(x, y);
+    wakeEventTimer();
 }
 
 void TarnelAppDelegate::drawBoard() {
-    updateStatusLine();
     // Whatever this frame shows is the game as it is now (or, with no context, nothing can
     // be shown at all): the frame is up to date either way.
-    frameDirty = false;
+    frames.drawing();
     if (!gameWindow || !gameWindow->glView().makeCurrent()) return;
     if (!gameInfo) return;
     std::vector<std::array<int, 4>> changed;
@@ -489,7 +471,7 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
     // What to draw again: everything, or the rectangles of what changed. Something else
     // presenting in between (the best-score screen) leaves a back buffer that is not ours.
     std::vector<Rect> dirty;
-    bool whole = !cache.frameValid || cache.wholeMarked || !cache.staticValid ||
+    bool whole = !cache.frameValid || frames.wholeAsked() || !cache.staticValid ||
                  !(cache.staticKey == key) || cache.cells.size() != shown.size() ||
                  cache.name != game.gameName || model != cache.model || (needsModel && !model) ||
                  (keeps && cache.presentedAfter != view.framesPresented());
@@ -505,7 +487,7 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
             dirty.push_back(
                 cellRect(static_cast<int64_t>(i / rows), static_cast<int64_t>(i % rows)));
         }
-        for (const auto& [x, y] : cache.markedCells)
+        for (const auto& [x, y] : frames.cellsAsked())
             if (x >= 0 && y >= 0 && static_cast<uint32_t>(x) < columns &&
                 static_cast<uint32_t>(y) < rows)
                 dirty.push_back(cellRect(x, y));
@@ -578,8 +560,7 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
         cache.modelReach = reachOf(pieceSprites[1]);
     }
     cache.frameValid = true;
-    cache.wholeMarked = false;
-    cache.markedCells.clear();
+    frames.asksServed();
     return keeps;
 }
 

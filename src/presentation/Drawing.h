@@ -5,16 +5,14 @@
 #include <string>
 
 #include "3DSpriteLib/3DSpriteLib.h"
+#include "board/Board.h"
 #include "presentation/FrameCache.h"
 #include "rules/GameModel.h"
 
 namespace presentation {
 
-// Where the board lies in the window: the piece in column x, row y has its lower-left corner
-// at (x * cellWidth + leftEdge, y * cellHeight + margin) and is pieceWidth x pieceHeight.
-struct BoardLayout {
-    float margin, cellWidth, cellHeight, pieceWidth, pieceHeight, leftEdge;
-};
+// The board laid out over the game's drawing space (winWidth x winHeight).
+using board::BoardLayout;
 BoardLayout layoutFor(const GameInfo& game);
 
 // The background picture stretched over the whole window in the plane z, addressed over

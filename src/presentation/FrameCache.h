@@ -83,10 +83,6 @@ class FrameCache {
     const void* model = nullptr;
     float modelReach = 0;
 
-    // Asked for by others: the whole frame, or some cells (column, row).
-    bool wholeMarked = true;
-    std::vector<std::pair<int32_t, int32_t>> markedCells;
-
   private:
     void release();
     uint32_t frameFbo_ = 0, frameColour_ = 0;

@@ -3,9 +3,11 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "TarnelAppDelegate.h"
+#include "board/Board.h"
 #include "engine/Engine.h"
 #include "presentation/Drawing.h"
 
@@ -42,80 +44,47 @@ void addRectangle(std::vector<float>& s, float x0, float y0, float x1, float y1)
 }  // namespace
 
 std::vector<uint32_t> TarnelAppDelegate::hoverRegionCells() const {
-    if (!pointerOverView || cursorShown || gamePaused || !engine::hasCells(gameInfo.get()))
-        return {};
+    if (!gameInfo) return {};
     auto* self = const_cast<TarnelAppDelegate*>(this);  // the lookups only read
-    const BoardPiece* start = self->getBoardPieceAtWindowX(pointerX, pointerY);
-    if (!start || start->pieceID == 0) return {};
-    const UserEvent* click = self->mouseUpIsUserAction();
-    if (!click || click->userEventType != UserSelectColorRegion) return {};
-
-    const BoardSpec& board = gameInfo->boardSpec;
-    const int32_t width = board.boardWidth, height = board.boardHeight;
-    std::vector<uint8_t> seen(board.pieces.size());
-    std::vector<uint32_t> region{start->x * static_cast<uint32_t>(height) + start->y};
-    seen[region[0]] = 1;
-    for (size_t next = 0; next < region.size(); ++next) {
-        const uint32_t at = region[next];
-        const int32_t x = static_cast<int32_t>(at) / height, y = static_cast<int32_t>(at) % height;
-        const int32_t around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-        for (const auto& n : around) {
-            if (n[0] < 0 || n[0] >= width || n[1] < 0 || n[1] >= height) continue;
-            const uint32_t j = static_cast<uint32_t>(n[0] * height + n[1]);
-            const BoardPiece& p = board.pieces[j];
-            if (seen[j] || p.pieceID == 0 || p.color != start->color) continue;
-            seen[j] = 1;
-            region.push_back(j);
-        }
-    }
-    // Too small to select: a click would do nothing, so nothing is promised.
-    if (region.size() < click->minimumPieces) return {};
-    std::sort(region.begin(), region.end());
-    return region;
+    std::optional<board::Cell> under =
+        board::cellAt(*gameInfo, winWidth, winHeight, focus.pointerX(), focus.pointerY());
+    return focus.hoverRegion(gameInfo.get(), under, self->mouseUpIsUserAction(), gamePaused != 0);
 }
 
 std::vector<uint32_t> TarnelAppDelegate::overlayCells() const {
-    std::vector<uint32_t> cells = hoverRegionCells();
-    if (cursorShown && engine::hasCells(gameInfo.get())) {
-        const uint32_t height = gameInfo->boardSpec.boardHeight;
-        cells.push_back(static_cast<uint32_t>(cursorX) * height + static_cast<uint32_t>(cursorY));
-    }
-    std::sort(cells.begin(), cells.end());
-    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-    return cells;
+    return focus.overlayCells(hoverRegionCells(), gameInfo.get());
+}
+
+void TarnelAppDelegate::updateHover() {
+    focus.setHover(hoverRegionCells());
 }
 
 void TarnelAppDelegate::pointerMoved(bool over, float x, float y) {
-    pointerOverView = over;
-    pointerX = x;
-    pointerY = y;
-    if (!engine::hasCells(gameInfo.get())) return;
-    bool changed = false;
-    if (over) {
-        if (const BoardPiece* cell = getBoardPieceAtWindowX(x, y)) {
-            // The mouse takes over from the keyboard: the cursor hides, and the next arrow
-            // starts from the cell under the pointer.
-            changed = cursorShown;
-            cursorShown = false;
-            cursorX = static_cast<int32_t>(cell->x);
-            cursorY = static_cast<int32_t>(cell->y);
-            // Still inside the region outlined last: nothing to draw.
-            if (!changed && std::binary_search(hoverCells.begin(), hoverCells.end(),
-                                               cell->x * gameInfo->boardSpec.boardHeight + cell->y))
-                return;
-        }
+    if (!board::hasCells(gameInfo.get())) {
+        focus.pointerMoved(over, x, y, std::nullopt);
+        return;
     }
-    if (!changed && hoverRegionCells() == hoverCells) return;
+    const std::optional<board::Cell> under =
+        over ? board::cellAt(*gameInfo, winWidth, winHeight, x, y) : std::nullopt;
+    const bool cursorHid = focus.pointerMoved(over, x, y, under);
+    // Still inside the region outlined: nothing to draw.
+    if (!cursorHid && under &&
+        focus.hoverCovers(board::cellIndex(gameInfo->boardSpec, under->x, under->y)))
+        return;
+    std::vector<uint32_t> hover = hoverRegionCells();
+    if (!cursorHid && hover == focus.hover()) return;
+    focus.setHover(std::move(hover));
     // The frame finds the cells whose outline changed and redraws those.
-    requestFrame();
+    frameChanged();
     if (!gamePaused) drawBoard();
 }
 
 void TarnelAppDelegate::drawOverlays() {
-    hoverCells = hoverRegionCells();
-    if (!engine::hasCells(gameInfo.get())) return;
+    if (!board::hasCells(gameInfo.get())) return;
+    const std::vector<uint32_t> hoverCells = hoverRegionCells();
+    const bool cursorShown = focus.cursorShown();
     if (hoverCells.empty() && !cursorShown) return;
-    const presentation::BoardLayout l = presentation::layoutFor(*gameInfo);
+    const board::BoardLayout l = board::layoutFor(*gameInfo, winWidth, winHeight);
     const int32_t height = gameInfo->boardSpec.boardHeight;
     const float halfGap = 1.5f;  // half the 3 units between two pieces
     // Over everything, and the state the next frame starts from left as it was.
@@ -148,8 +117,8 @@ void TarnelAppDelegate::drawOverlays() {
     }
     if (cursorShown) {
         const float inset = std::min(4.0f, l.pieceWidth / 6);
-        const float x0 = cursorX * l.cellWidth + l.leftEdge + inset;
-        const float y0 = cursorY * l.cellHeight + l.margin + inset;
+        const float x0 = focus.cursorX() * l.cellWidth + l.leftEdge + inset;
+        const float y0 = focus.cursorY() * l.cellHeight + l.margin + inset;
         std::vector<float> s;
         addRectangle(s, x0, y0, x0 + l.pieceWidth - 2 * inset, y0 + l.pieceHeight - 2 * inset);
         const float white[3] = {1.0f, 1.0f, 1.0f};

@@ -139,7 +139,7 @@ void TarnelAppDelegate::scoresTimerFired(platform::Timer*) {
 
 void TarnelAppDelegate::windowExposed() {
     // The best-score screen while it runs, else the board of the running game.
-    markFrameDirty();
+    frameChangedAll();
     if (scoresTimer)
         scoresTimerFired(scoresTimer.get());
     else if (gameInfo)

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// A game's best-score table keeps this many places.
+constexpr int32_t kRankedPlaces = 20;
+
 enum EventType : uint32_t {
     EventGameStarted = 8,
     EventGameOver = 11,

@@ -1,32 +1,10 @@
-// The Game menu's commands and the status line under the game window's view.
-#include <cinttypes>
-#include <cstdio>
+// The Game menu's commands, the items it enables, and the status line under the game
+// window's view.
 #include <cstdlib>
-#include <vector>
 
 #include "TarnelAppDelegate.h"
+#include "board/Board.h"
 #include "engine/Engine.h"
-
-namespace {
-
-constexpr int32_t kRankedPlaces = 20;
-
-std::string ordinal(int32_t n) {
-    const int32_t lastTwo = n % 100, last = n % 10;
-    const char* suffix = "th";
-    if (lastTwo < 11 || lastTwo > 13) {
-        if (last == 1) suffix = "st";
-        if (last == 2) suffix = "nd";
-        if (last == 3) suffix = "rd";
-    }
-    return std::to_string(n) + suffix;
-}
-
-std::string counted(uint64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-}  // namespace
 
 void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
     // Never from inside an action's alert: the drain that showed it is still running.
@@ -56,6 +34,8 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
             break;
     }
     updateStatusLine();
+    updateHover();
+    updateGameMenu();
 }
 
 void TarnelAppDelegate::settleBeforeCommand() {
@@ -97,7 +77,7 @@ void TarnelAppDelegate::newBoard() {
 }
 
 void TarnelAppDelegate::restartBoard() {
-    restartGame(boardNumber);
+    restartGame(boardNumbers.shown());
 }
 
 void TarnelAppDelegate::showBestScores() {
@@ -132,7 +112,7 @@ void TarnelAppDelegate::leaveBestScoresView() {
         scoresTimer.reset();
     }
     gamePaused = 0;
-    markFrameDirty();
+    frameChangedAll();
     drawBoard();
 }
 
@@ -142,69 +122,24 @@ void TarnelAppDelegate::chooseGame() {
 }
 
 std::string TarnelAppDelegate::statusLine() const {
-    if (!engine::hasCells(gameInfo.get())) return {};
-    const GameInfo& g = *gameInfo;
-    const int32_t width = g.boardSpec.boardWidth, height = g.boardSpec.boardHeight;
-    const std::vector<BoardPiece>& cells = g.boardSpec.pieces;
-
-    uint64_t left = 0, selected = 0, regions = 0;
-    std::vector<uint8_t> seen(cells.size());
-    std::vector<size_t> stack;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i].pieceID == 0) continue;
-        ++left;
-        if (!cells[i].selected || seen[i]) continue;
-        // A selected region is one colour, joined edge to edge.
-        ++regions;
-        seen[i] = 1;
-        stack.assign(1, i);
-        while (!stack.empty()) {
-            const size_t at = stack.back();
-            stack.pop_back();
-            ++selected;
-            const int32_t x = static_cast<int32_t>(at) / height,
-                          y = static_cast<int32_t>(at) % height;
-            const int32_t next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-            for (const auto& n : next) {
-                if (n[0] < 0 || n[0] >= width || n[1] < 0 || n[1] >= height) continue;
-                const size_t j = static_cast<size_t>(n[0]) * height + n[1];
-                if (seen[j] || cells[j].pieceID == 0 || !cells[j].selected ||
-                    cells[j].color != cells[at].color)
-                    continue;
-                seen[j] = 1;
-                stack.push_back(j);
-            }
-        }
-    }
-
-    std::string line = g.gameName + " \u00b7 Board " + std::to_string(boardNumber) + " \u00b7 ";
-    const std::string piecesLeft = counted(left, "piece left", "pieces left");
-    if (gameOverRan) {
-        char score[32];
-        snprintf(score, sizeof score, "%" PRId64, static_cast<int64_t>(g.score));
-        line += piecesLeft + " \u00b7 Game over: " + score;
-        if (finalScoreNotSaved)
-            line += ", not saved";
-        else if (finalRank && *finalRank >= 0)
-            line +=
-                ", " + ordinal(*finalRank + 1) + " of " + std::to_string(kRankedPlaces) + " best";
-        else if (finalRank)
-            line += ", not among the " + std::to_string(kRankedPlaces) + " best";
-        return line;
-    }
-    if (selected == 0)
-        line += "nothing selected";
-    else
-        line += counted(selected, "piece", "pieces") + " selected in " +
-                counted(regions, "region", "regions");
-    return line + " \u00b7 " + piecesLeft;
+    return features::composeStatusLine(gameInfo.get(), boardNumbers.shown(),
+                                       status.outcome(history.movesClosed()));
 }
 
 void TarnelAppDelegate::updateStatusLine() {
-    std::string line = statusLine();
-    if (line != statusShown) {
-        statusShown = std::move(line);
-        toolkit.setStatusText(statusShown);
-    }
-    updateGameMenu();
+    if (status.show(statusLine())) toolkit.setStatusText(status.shown());
+}
+
+void TarnelAppDelegate::updateGameMenu() {
+    platform::Menu& menu = toolkit.gameMenu();
+    auto set = [&](platform::GameCommand command, bool enabled) {
+        platform::MenuItem* item = menu.itemAt(static_cast<int>(command));
+        if (item && item->isEnabled() != enabled) item->setEnabled(enabled);
+    };
+    set(platform::GameCommand::Undo, canUndo());
+    set(platform::GameCommand::Redo, canRedo());
+    const bool playing = gameInfo != nullptr;
+    set(platform::GameCommand::NewBoard, playing);
+    set(platform::GameCommand::RestartBoard, playing);
+    set(platform::GameCommand::BestScores, playing);
 }

@@ -31,12 +31,9 @@ void TarnelAppDelegate::selectGame(void*) {
 
 void TarnelAppDelegate::startGame(void*) {
     // Without a context there is nothing to play on (the run is ending).
-    if (launchFailed) return;
-    if (launchInProgress) {
-        // The window and its renderer are still being made; the game starts when they are.
-        startPending = true;
-        return;
-    }
+    if (launch.hasFailed()) return;
+    // The window and its renderer are still being made; the game starts when they are.
+    if (launch.deferStart()) return;
     if (gameInfo) {
         // The pieces under the last press and release go with the board.
         downPiece = upPiece = nullptr;
@@ -50,13 +47,9 @@ void TarnelAppDelegate::startGame(void*) {
     forgetMoves();
     scoresFromMenu = false;
     // Another game may have another size: the cursor starts again, hidden, at the corner.
-    cursorShown = false;
-    cursorX = cursorY = 0;
-    hoverCells.clear();
+    focus.reset();
     // `--board N` names the first board; every later one takes a fresh number.
-    const uint32_t number = firstBoardNumber.value_or(freshBoardNumber());
-    firstBoardNumber.reset();
-    dealBoard(number);
+    dealBoard(boardNumbers.forNewGame());
     drawBoard();
     if (window_) window_->close();
     gameStarted = 1;
@@ -75,6 +68,8 @@ void TarnelAppDelegate::startGame(void*) {
     }
     // The event timer serves the new game (it rests whenever there is nothing to do).
     wakeEventTimer();
+    updateStatusLine();
+    updateGameMenu();
 }
 
 void TarnelAppDelegate::checkMenuAction(platform::MenuItem* sender) {
@@ -87,6 +82,8 @@ void TarnelAppDelegate::checkMenuAction(platform::MenuItem* sender) {
     if (UserEvent* userEvent = charIsUserAction(static_cast<int8_t>(key[0]))) {
         processUserEvent(userEvent);
         runQueuedEventsNow();
+        updateStatusLine();
+        updateHover();
     }
 }
 

@@ -68,12 +68,9 @@ void TarnelAppDelegate::applicationDidFinishLaunching() {
     gameBoardChanged = 0;
     currentRules = nullptr;
     downPiece = upPiece = nullptr;
-    launchFailed = false;
 
     clearPieceSprites(1);
-    launchComplete = false;
-    launchInProgress = true;
-    startPending = false;
+    launch.begin();
     // The list is filled before the window's first paint; the slow part of the launch (the
     // OpenGL context, which loads the renderer, and the background) comes right after it.
     setupGameSelections();
@@ -81,7 +78,7 @@ void TarnelAppDelegate::applicationDidFinishLaunching() {
 }
 
 void TarnelAppDelegate::finishLaunching() {
-    launchInProgress = false;
+    const bool startAsked = launch.contextMade();
     if (!initWindow()) {
         if (onLaunched) onLaunched(false);
         return;
@@ -92,13 +89,10 @@ void TarnelAppDelegate::finishLaunching() {
     // Loading freed a good deal (the picture at full size, the renderer's warm-up); the C
     // library keeps such memory for later unless asked to hand it back.
     malloc_trim(0);
-    launchComplete = true;
+    launch.finished();
     if (onLaunched) onLaunched(true);
     // Start was pressed while the launch finished: the game starts now.
-    if (startPending) {
-        startPending = false;
-        startGame();
-    }
+    if (startAsked) startGame();
 }
 
 bool TarnelAppDelegate::initWindow() {
@@ -108,7 +102,7 @@ bool TarnelAppDelegate::initWindow() {
         std::fprintf(stderr, "tarnel: no OpenGL context could be made; quitting.\n");
         toolkit.runAlert("Tarnel cannot start",
                          "No OpenGL context could be made, so the game cannot be drawn.", "OK");
-        launchFailed = true;
+        launch.failed();
         return false;
     }
     // The game window stays hidden until a game starts.

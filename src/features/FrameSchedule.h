@@ -1,0 +1,48 @@
+// When the board frame must be drawn again, and how much of it. Whatever changes what a frame
+// shows says so here, in one of three words; the event tick draws a frame while one is due,
+// and the frame asks here what it must repaint besides what it finds by comparing.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace features {
+
+class FrameSchedule {
+  public:
+    // Something the frame shows changed: the frame finds what by comparing the game with
+    // what it shows.
+    void changed() { due_ = true; }
+    // All of it must be drawn again (an alert lay over it, a new board, an expose).
+    void changedAll() {
+        due_ = true;
+        whole_ = true;
+    }
+    // Cell (column, row) shows something new that the board's pieces do not tell.
+    void changedCell(int32_t x, int32_t y) {
+        due_ = true;
+        cells_.emplace_back(x, y);
+    }
+
+    // A frame is due: the one on screen no longer shows the game.
+    bool due() const { return due_; }
+    // A frame is being drawn from the game as it is now (or none can be): none is due.
+    void drawing() { due_ = false; }
+
+    // What the next frame must repaint beyond what differs: all of it, or these cells.
+    bool wholeAsked() const { return whole_; }
+    const std::vector<std::pair<int32_t, int32_t>>& cellsAsked() const { return cells_; }
+    // A frame repainted what was asked.
+    void asksServed() {
+        whole_ = false;
+        cells_.clear();
+    }
+
+  private:
+    bool due_ = true;
+    bool whole_ = true;
+    std::vector<std::pair<int32_t, int32_t>> cells_;
+};
+
+}  // namespace features
