@@ -181,6 +181,10 @@ class TarnelAppDelegate {
     void frameChanged();
     void frameChangedAll();
     void frameChangedAt(int32_t x, int32_t y);
+    // Draws the frame now when play is not paused and a frame was asked for since `asks`
+    // (a count of frames.asks()): the end of a piece of input, so that what it changed is
+    // drawn once, after all of it.
+    void drawFrameIfAsked(uint64_t asks);
     // The parts of a board frame: the unchanging part (background, board frame), and the
     // pieces and texts, all or only those that reach into the clip.
     void drawStaticLayer();

@@ -39,6 +39,7 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
         return;
     }
 
+    const uint64_t asks = frames.asks();
     while (!gameStarted) {
         std::optional<platform::InputEvent> next = gameWindow->takeNextInput();
         if (!next) break;
@@ -102,6 +103,8 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
     updateStatusLine();
     updateHover();
     if (!gameWindow->hasPendingInput()) updateGameMenu();
+    // What the input changed is drawn once, after all of it.
+    drawFrameIfAsked(asks);
 }
 
 void TarnelAppDelegate::runQueuedEventsNow() {
@@ -126,7 +129,6 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
                     deSelectRegionColorPieces(upPiece, flags.data());
                 else
                     selectRegionColorPieces(upPiece, flags.data());
-                drawBoard();
             }
             break;
         }
@@ -199,7 +201,6 @@ bool TarnelAppDelegate::handleCursorKey(const platform::InputEvent& event) {
     }
     focus.moveCursor(move, width, height);
     frameChanged();  // the cursor's cells are found and redrawn
-    if (!gamePaused) drawBoard();
     return true;
 }
 

@@ -13,20 +13,28 @@ class FrameSchedule {
   public:
     // Something the frame shows changed: the frame finds what by comparing the game with
     // what it shows.
-    void changed() { due_ = true; }
+    void changed() {
+        due_ = true;
+        ++asks_;
+    }
     // All of it must be drawn again (an alert lay over it, a new board, an expose).
     void changedAll() {
         due_ = true;
+        ++asks_;
         whole_ = true;
     }
     // Cell (column, row) shows something new that the board's pieces do not tell.
     void changedCell(int32_t x, int32_t y) {
         due_ = true;
+        ++asks_;
         cells_.emplace_back(x, y);
     }
 
     // A frame is due: the one on screen no longer shows the game.
     bool due() const { return due_; }
+    // How many times a frame was asked for: a piece of work that asked draws its frame at
+    // its end, one that changed nothing leaves the frame to the next tick.
+    uint64_t asks() const { return asks_; }
     // A frame is being drawn from the game as it is now (or none can be): none is due.
     void drawing() { due_ = false; }
 
@@ -41,6 +49,7 @@ class FrameSchedule {
 
   private:
     bool due_ = true;
+    uint64_t asks_ = 0;
     bool whole_ = true;
     std::vector<std::pair<int32_t, int32_t>> cells_;
 };

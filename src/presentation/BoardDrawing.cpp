@@ -333,6 +333,10 @@ void TarnelAppDelegate::frameChangedAt(int32_t x, int32_t y) {
     wakeEventTimer();
 }
 
+void TarnelAppDelegate::drawFrameIfAsked(uint64_t asks) {
+    if (!gamePaused && frames.due() && frames.asks() != asks) drawBoard();
+}
+
 void TarnelAppDelegate::drawBoard() {
     // Whatever this frame shows is the game as it is now (or, with no context, nothing can
     // be shown at all): the frame is up to date either way.

@@ -75,8 +75,9 @@ void TarnelAppDelegate::pointerMoved(bool over, float x, float y) {
     if (!cursorHid && hover == focus.hover()) return;
     focus.setHover(std::move(hover));
     // The frame finds the cells whose outline changed and redraws those.
+    const uint64_t asks = frames.asks();
     frameChanged();
-    if (!gamePaused) drawBoard();
+    drawFrameIfAsked(asks);
 }
 
 void TarnelAppDelegate::drawOverlays() {

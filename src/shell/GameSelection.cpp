@@ -80,10 +80,12 @@ void TarnelAppDelegate::checkMenuAction(platform::MenuItem* sender) {
     const std::string key = sender->keyEquivalent();
     if (key.empty()) return;
     if (UserEvent* userEvent = charIsUserAction(static_cast<int8_t>(key[0]))) {
+        const uint64_t asks = frames.asks();
         processUserEvent(userEvent);
         runQueuedEventsNow();
         updateStatusLine();
         updateHover();
+        drawFrameIfAsked(asks);
     }
 }
 
