@@ -1,9 +1,9 @@
-// Entry point: hands over to the application loop of the toolkit layer.
+// Entry point: hands over to the game's application.
 #include <malloc.h>
 
 #include <cstdio>
 
-#include "platform/QtApplication.h"
+#include "app/Application.h"
 
 int main(int argc, char** argv) {
     // One diagnostic per line: when stdout is a pipe or a file, a killed game keeps the lines
@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
     // renderer's big short-lived blocks (textures, shader compiles) then stay in the heap
     // between live ones: several MiB more at the peak with a board, and no less afterwards.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    return platform::runApplication(argc, argv);
+    return app::run(argc, argv);
 }

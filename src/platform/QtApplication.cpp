@@ -1,5 +1,4 @@
-// The application: the command line, Qt's event loop, the toolkit, and the game controller on
-// top.
+// The application: the command line, Qt's event loop, and the toolkit the game runs on.
 #include "platform/QtApplication.h"
 
 #include <fcntl.h>
@@ -26,7 +25,6 @@
 #include <optional>
 #include <string>
 
-#include "TarnelAppDelegate.h"
 #include "platform/Files.h"
 #include "platform/HeadlessToolkit.h"
 #include "platform/QtToolkit.h"
@@ -336,7 +334,11 @@ void restoreSignals() {
 
 }  // namespace
 
-int platform::runApplication(int argc, char** argv) {
+void platform::exitApplication(int status) {
+    QCoreApplication::exit(status);
+}
+
+int platform::runApplication(int argc, char** argv, Application& application) {
     const CommandLine cl = parseCommandLine(argc, argv);
     switch (cl.mode) {
         case CommandLine::Mode::Error:
@@ -350,22 +352,10 @@ int platform::runApplication(int argc, char** argv) {
             std::printf("Tarnel %s\n", TARNEL_VERSION);
             return 0;
         case CommandLine::Mode::Check: {
-            // No display: the rules path is the game's, the controller's toolkit a headless one.
+            // No display: the rules path is the game's, the game's toolkit a headless one.
             QCoreApplication core(argc, argv);
             HeadlessToolkit toolkit(QtToolkit::filesFolderPath());
-            std::string path = cl.checkFile;
-            if (path.empty()) {
-                TarnelAppDelegate controller(toolkit);
-                path = controller.rulesPath();
-            }
-            if (path.empty()) {
-                // The game's folder was not found (the line above says why): no file of its own.
-                std::printf(
-                    "tarnel: the game has no rules file of its own to check; name one: "
-                    "tarnel --check FILE\n");
-                return 1;
-            }
-            return TarnelAppDelegate::checkRulesFile(path);
+            return application.checkRulesFile(toolkit, cl.checkFile);
         }
         case CommandLine::Mode::Play:
             break;
@@ -399,24 +389,12 @@ int platform::runApplication(int argc, char** argv) {
         // A game named on the command line starts at once; the selection window never shows.
         if (!cl.game) toolkit.showSelectionWindow();
 
-        TarnelAppDelegate controller(toolkit);
-        controller.boardNumbers.askFirst(cl.board);
+        application.buildGame(toolkit, cl.game, cl.board);
         // Launching completes once the loop runs, as a desktop application's does.
-        // Without a context the run ends, after the alert that says so. A game named on the
-        // command line starts once the launch has its context.
-        controller.onLaunched = [&controller, &cl](bool ok) {
-            if (!ok) {
-                QCoreApplication::exit(1);
-                return;
-            }
-            if (cl.game) {
-                const int started = controller.startGameNamed(*cl.game);
-                if (started != 0) QCoreApplication::exit(started);
-            }
-        };
-        QTimer::singleShot(0, &app, [&controller] { controller.applicationDidFinishLaunching(); });
+        QTimer::singleShot(0, &app, [&application] { application.finishLaunching(); });
         status = app.exec();
         setSharedToolkit(nullptr);
+        application.destroyGame();
     }
     restoreSignals();
     return status;

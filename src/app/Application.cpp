@@ -1,0 +1,71 @@
+// The game's application: what the toolkit's loop runs, the game controller.
+#include "app/Application.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "TarnelAppDelegate.h"
+#include "platform/QtApplication.h"
+#include "platform/Toolkit.h"
+
+namespace app {
+
+namespace {
+
+class TarnelApplication : public platform::Application {
+  public:
+    int checkRulesFile(platform::Toolkit& toolkit, const std::string& file) override {
+        std::string path = file;
+        if (path.empty()) {
+            TarnelAppDelegate controller(toolkit);
+            path = controller.rulesPath();
+        }
+        if (path.empty()) {
+            // The game's folder was not found (the line above says why): no file of its own.
+            std::printf(
+                "tarnel: the game has no rules file of its own to check; name one: "
+                "tarnel --check FILE\n");
+            return 1;
+        }
+        return TarnelAppDelegate::checkRulesFile(path);
+    }
+
+    void buildGame(platform::Toolkit& toolkit, const std::optional<std::string>& game,
+                   std::optional<uint32_t> board) override {
+        game_ = game;
+        controller_ = std::make_unique<TarnelAppDelegate>(toolkit);
+        controller_->boardNumbers.askFirst(board);
+        // Without a context the run ends, after the alert that says so. A game named on the
+        // command line starts once the launch has its context.
+        controller_->onLaunched = [this](bool ok) {
+            if (!ok) {
+                platform::exitApplication(1);
+                return;
+            }
+            if (game_) {
+                const int started = controller_->startGameNamed(*game_);
+                if (started != 0) platform::exitApplication(started);
+            }
+        };
+    }
+
+    void finishLaunching() override { controller_->applicationDidFinishLaunching(); }
+
+    void destroyGame() override { controller_.reset(); }
+
+  private:
+    std::optional<std::string> game_;
+    std::unique_ptr<TarnelAppDelegate> controller_;
+};
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    TarnelApplication application;
+    return platform::runApplication(argc, argv, application);
+}
+
+}  // namespace app

@@ -1,0 +1,71 @@
+// Alerts and the open panel: modal runs, each inside the one guard that stops the game's timers.
+#include <QFile>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/MyWindow.h"
+#include "platform/QtToolkitInternal.h"
+#include "platform/X11WindowManager.h"
+
+namespace platform {
+
+namespace {
+
+// Every alert and open panel runs inside one of these.
+class ModalGuard {
+  public:
+    explicit ModalGuard(QtToolkit::Impl& d) : d_(d) {
+        if (d_.modalDepth++ == 0) d_.pauseTimers();
+    }
+    ~ModalGuard() {
+        if (--d_.modalDepth == 0) {
+            d_.resumeTimers();
+            // The keyboard goes back to the window under the alert or panel.
+            activate(d_.modalParent());
+        }
+    }
+    ModalGuard(const ModalGuard&) = delete;
+    ModalGuard& operator=(const ModalGuard&) = delete;
+
+  private:
+    QtToolkit::Impl& d_;
+};
+
+}  // namespace
+
+QWidget* QtToolkit::Impl::modalParent() const {
+    if (main && main->isVisible()) return main;
+    if (selection && selection->isVisible()) return selection;
+    return nullptr;
+}
+
+void QtToolkit::runAlert(const std::string& title, const std::string& message,
+                         const std::string& button) {
+    ModalGuard guard(*d_);
+    QMessageBox box(d_->modalParent());
+    box.setWindowTitle(QString::fromStdString(title));
+    // The text is shown as written: a message is never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(message));
+    QString label = QString::fromStdString(button).replace(QLatin1Char('&'), "&&");
+    QPushButton* b = box.addButton(label, QMessageBox::AcceptRole);
+    box.setDefaultButton(b);
+    box.setEscapeButton(b);
+    box.exec();
+}
+
+std::optional<std::string> QtToolkit::runOpenPanel() {
+    ModalGuard guard(*d_);
+    QFileDialog dialog(d_->modalParent());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return std::nullopt;
+    // File-system bytes, as every other path in the game.
+    return QFile::encodeName(files.front()).toStdString();
+}
+
+}  // namespace platform
