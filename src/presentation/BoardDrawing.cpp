@@ -3,8 +3,6 @@
 // (cells, score, name) and compares.
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <GL/freeglut.h>
-#include <GL/glut.h>
 
 #include <algorithm>
 #include <array>
@@ -41,65 +39,6 @@ void drawBackground(uint32_t texture, float texelWidth, float texelHeight, float
     glVertex3f(0, winHeight, z);
     glEnd();
     glDisable(GL_TEXTURE_RECTANGLE_ARB);
-}
-
-void ensureBitmapFont() {
-    // GLUT opens a display connection of its own and exits the process when there is none;
-    // text is only drawn into a real context, so a display exists by then. Set up with the
-    // first text rather than at launch, which it would slow down.
-    if (glutGet(GLUT_INIT_STATE)) return;
-    static char name[] = "tarnel";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    glutInit(&argc, argv);
-}
-
-bool toLatin1(const std::string& utf8, std::string& latin1) {
-    latin1.clear();
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            latin1 += static_cast<char>(c);
-        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size() &&
-                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
-            latin1 += static_cast<char>(((c & 0x03) << 6) |
-                                        (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-            ++i;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool isUtf8(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t n = c < 0x80         ? 1
-                         : (c >> 5) == 6  ? 2
-                         : (c >> 4) == 14 ? 3
-                         : (c >> 3) == 30 ? 4
-                                          : 0;
-        if (n == 0 || i + n > text.size() || (n == 2 && c < 0xC2)) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
-
-void drawText(float x, float y, const std::string& text) {
-    ensureBitmapFont();
-    glRasterPos2f(x, y);
-    for (unsigned char c : text) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, c);
-}
-
-Rect textBounds(float x, float y, const std::string& text) {
-    ensureBitmapFont();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
-    const float length = static_cast<float>(glutBitmapLength(GLUT_BITMAP_HELVETICA_18, bytes));
-    // The font's glyphs rise at most 18 and fall at most 5 pixels from the baseline.
-    return Rect{x - 2, y - 8, x + length + 4, y + 22};
 }
 
 Sprite* emptySprite() {
