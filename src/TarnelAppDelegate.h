@@ -156,6 +156,9 @@ class TarnelAppDelegate {
     // --- presentation: board, background, best-score screen ---
     void drawBoard();
     void drawPiece(BoardPiece* piece, float X, float Y, float width, float height);
+    // drawPiece with the piece model to use (read into `model` when it is none yet).
+    void drawPiece(const BoardPiece& piece, float X, float Y, float width, float height,
+                   Sprite*& model);
     void clearPieceSprites(int32_t forget);
     void loadBGTexture();
     void displayScores(const plist::Value& scores, int32_t highlight);
