@@ -20,6 +20,7 @@
 #include "platform/Image.h"
 #include "presentation/Drawing.h"
 #include "presentation/FrameCache.h"
+#include "presentation/FrameDiff.h"
 #include "presentation/PieceShapes.h"
 
 int32_t rotValue = 0;
@@ -82,6 +83,8 @@ namespace {
 
 using presentation::BoardLayout;
 using presentation::layoutFor;
+using presentation::Overhang;
+using presentation::overhangFor;
 using presentation::Rect;
 
 std::string scoreText(const GameInfo& game) {
@@ -103,32 +106,6 @@ presentation::ShownCell shownCell(const BoardPiece& p) {
         c.selected = p.selected ? 1 : 0;
     }
     return c;
-}
-
-// A selected 3D piece turns every frame and after the pointer.
-bool spins(const presentation::ShownCell& c) {
-    return c.pieceID != 0 && c.selected && c.shape == 1;
-}
-
-// How far a piece's drawing may reach beyond its rectangle, on each side.
-struct Overhang {
-    float left, right, bottom, top;
-};
-
-Overhang overhangFor(const BoardLayout& l, float modelReach) {
-    // Outlines and the selection frame (2 wide, one unit out) stay within 3 units, the hover
-    // outline (5 wide, in the gap between pieces) within 5.
-    Overhang o{5, 5, 5, 5};
-    if (modelReach > 0) {
-        // A 3D piece is centred w/2 above its bottom edge; turned any way, no vertex gets
-        // farther from that centre than the model's reach.
-        const float half = l.pieceWidth / 2, reach = modelReach + 2;
-        o.left = std::max(o.left, reach - half);
-        o.right = std::max(o.right, reach - half);
-        o.bottom = std::max(o.bottom, reach - half);
-        o.top = std::max(o.top, half + reach - l.pieceHeight);
-    }
-    return o;
 }
 
 // The farthest any vertex of the model lies from the centre of its box.
@@ -423,44 +400,19 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
 
     // What to draw again: everything, or the rectangles of what changed. Something else
     // presenting in between (the best-score screen) leaves a back buffer that is not ours.
-    std::vector<Rect> dirty;
     bool whole = !cache.frameValid || cache.wholeMarked || !cache.staticValid ||
                  !(cache.staticKey == key) || cache.cells.size() != shown.size() ||
                  cache.name != game.gameName || model != cache.model || (needsModel && !model) ||
                  (keeps && cache.presentedAfter != view.framesPresented());
+    std::vector<Rect> dirty;
     if (!whole) {
-        const Overhang o = overhangFor(l, cache.modelReach);
-        const auto cellRect = [&](int64_t x, int64_t y) {
-            const float X = x * l.cellWidth + l.leftEdge, Y = y * l.cellHeight + l.margin;
-            return Rect{X - o.left, Y - o.bottom, X + l.pieceWidth + o.right,
-                        Y + l.pieceHeight + o.top};
-        };
-        for (size_t i = 0; i < shown.size(); ++i) {
-            if (shown[i] == cache.cells[i] && !spins(shown[i])) continue;
-            dirty.push_back(
-                cellRect(static_cast<int64_t>(i / rows), static_cast<int64_t>(i % rows)));
-        }
-        for (const auto& [x, y] : cache.markedCells)
-            if (x >= 0 && y >= 0 && static_cast<uint32_t>(x) < columns &&
-                static_cast<uint32_t>(y) < rows)
-                dirty.push_back(cellRect(x, y));
-        // The overlays: every cell they covered and cover now (an edge of one may move when
-        // the region around it changes).
-        if (overlay != cache.overlay) {
-            for (const std::vector<uint32_t>* cells :
-                 {static_cast<const std::vector<uint32_t>*>(&cache.overlay), &overlay})
-                for (uint32_t at : *cells)
-                    if (rows) dirty.push_back(cellRect(at / rows, at % rows));
-        }
-        if (score != cache.score) {
-            const float rightEdge = winWidth - l.leftEdge, top = textTop(l);
-            dirty.push_back(presentation::textBounds(rightEdge + 10, top, cache.score)
-                                .united(presentation::textBounds(rightEdge + 10, top, score)));
-        }
-        // Many small rectangles cost more than one large one; half the window, the whole.
-        float area = 0;
-        for (const Rect& r : dirty) area += r.area();
-        if (dirty.size() > 64 || area > winWidth * winHeight / 2) whole = true;
+        auto rects =
+            presentation::changedRects(cache, l, columns, rows, shown, overlay, score,
+                                       winWidth - l.leftEdge + 10, textTop(l), winWidth, winHeight);
+        if (rects)
+            dirty = std::move(*rects);
+        else
+            whole = true;
     }
 
     changed->clear();
