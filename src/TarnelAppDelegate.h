@@ -175,13 +175,16 @@ class TarnelAppDelegate {
     void markFrameDirty();
     void markCellDirty(int32_t x, int32_t y);
     void requestFrame();
-    // The parts of a board frame: the unchanging part (background, board frame), and the
-    // pieces and texts, all or only those that reach into the clip.
-    void drawStaticLayer();
-    void drawPiecesAndTexts(const presentation::Rect* clip, float modelReach);
-    // Draws the frame into the window's back buffer, redrawing what changed; the rectangles
-    // redrawn (pixels) go to *changed. True when the view can show just those.
-    bool drawBoardFrame(std::vector<std::array<int, 4>>* changed);
+    // The parts of a frame of `game`: the unchanging part (background, board frame), and the
+    // pieces (3D ones drawn with `model`, read into it when it is none yet) and texts, all or
+    // only those that reach into the clip, then the overlays when asked for.
+    void drawStaticLayer(const GameInfo& game);
+    void drawPiecesAndTexts(const GameInfo& game, Sprite*& model, const presentation::Rect* clip,
+                            float modelReach, bool overlays);
+    // Draws the frame of `game` into the window's back buffer, redrawing what changed; the
+    // rectangles redrawn (pixels) go to *changed. True when the view can show just those.
+    bool drawBoardFrame(const GameInfo& game, Sprite*& model, bool overlays,
+                        std::vector<std::array<int, 4>>* changed);
     presentation::Rect nameBounds(float x, float y, const std::string& name);
     void drawGameName(float x, float y, const std::string& name);
     // One frame of a made-up board drawn off screen, so that the renderer has compiled what

@@ -10,13 +10,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "TarnelAppDelegate.h"
 #include "assets/DXFtoSprite.h"
 #include "assets/glUtils.h"
+#include "engine/Engine.h"
 #include "platform/Image.h"
 #include "presentation/Drawing.h"
 #include "presentation/FrameCache.h"
@@ -141,44 +141,6 @@ bool nameNeedsTexture(const std::string& name, std::string& bytes) {
 
 constexpr float kTextSize = 18;
 
-// A cube `size` across, its faces quads with outward normals, coloured like a piece model.
-Sprite* warmUpModel(float size) {
-    Sprite* s = presentation::emptySprite();
-    if (!s) return nullptr;
-    const float h = size / 2;
-    const float faces[6][4][3] = {
-        {{-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}},
-        {{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}},
-        {{-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}},
-        {{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}},
-        {{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}},
-        {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}},
-    };
-    const float normals[6][3] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0},
-                                 {1, 0, 0}, {0, 1, 0},  {0, -1, 0}};
-    s->primitive = GL_QUADS;
-    s->vertexCount = 24;
-    s->vertices = static_cast<Vector3*>(calloc(24, sizeof(Vector3)));
-    s->baseVertices = static_cast<Vector3*>(calloc(24, sizeof(Vector3)));
-    s->normals = static_cast<Vector3*>(calloc(24, sizeof(Vector3)));
-    if (!s->vertices || !s->baseVertices || !s->normals) {
-        deleteSprite(s, 1);
-        return nullptr;
-    }
-    for (int f = 0; f < 6; ++f) {
-        for (int k = 0; k < 4; ++k) {
-            s->vertices[f * 4 + k] = Vector3{faces[f][k][0], faces[f][k][1], faces[f][k][2]};
-            s->normals[f * 4 + k] = Vector3{normals[f][0], normals[f][1], normals[f][2]};
-        }
-    }
-    memcpy(s->baseVertices, s->vertices, 24 * sizeof(Vector3));
-    calcBoundingBox(s, 1);
-    s->spriteID = 1;
-    s->color[3] = 1.0f;
-    s->colored = 1;
-    return s;
-}
-
 }  // namespace
 
 presentation::Rect TarnelAppDelegate::nameBounds(float x, float y, const std::string& name) {
@@ -270,7 +232,7 @@ void TarnelAppDelegate::drawBoard() {
     if (!gameWindow || !gameWindow->glView().makeCurrent()) return;
     if (!gameInfo) return;
     std::vector<std::array<int, 4>> changed;
-    const bool inParts = drawBoardFrame(&changed);
+    const bool inParts = drawBoardFrame(*gameInfo, pieceSprites[1], true, &changed);
     glFlush();
     platform::GLView& view = gameWindow->glView();
     if (inParts) {
@@ -284,8 +246,8 @@ void TarnelAppDelegate::drawBoard() {
     rotValue = static_cast<int32_t>(static_cast<uint32_t>(rotValue) + 3u);
 }
 
-void TarnelAppDelegate::drawStaticLayer() {
-    const BoardLayout l = layoutFor(*gameInfo);
+void TarnelAppDelegate::drawStaticLayer(const GameInfo& game) {
+    const BoardLayout l = layoutFor(game);
     const float rightEdge = winWidth - l.leftEdge;
     // Clear depth 200 is clamped to 1.0: the farthest.
     glClearDepth(200.0);
@@ -311,15 +273,14 @@ void TarnelAppDelegate::drawStaticLayer() {
     glEnd();
 }
 
-void TarnelAppDelegate::drawPiecesAndTexts(const presentation::Rect* clip, float modelReach) {
-    const GameInfo& game = *gameInfo;
+void TarnelAppDelegate::drawPiecesAndTexts(const GameInfo& game, Sprite*& model,
+                                           const presentation::Rect* clip, float modelReach,
+                                           bool overlays) {
     const BoardLayout l = layoutFor(game);
     const uint32_t width = game.boardSpec.boardWidth, height = game.boardSpec.boardHeight;
-    const bool hasCells =
-        width && height && game.boardSpec.pieces.size() >= static_cast<size_t>(width) * height;
 
     glEnable(GL_LIGHTING);
-    if (hasCells) {
+    if (engine::hasCells(&game)) {
         // Only the columns and rows whose pieces may reach into the clip; one more on each
         // side, so that rounding never leaves one out.
         int64_t x0 = 0, x1 = width - 1, y0 = 0, y1 = height - 1;
@@ -336,10 +297,10 @@ void TarnelAppDelegate::drawPiecesAndTexts(const presentation::Rect* clip, float
         }
         for (int64_t x = x0; x <= x1; ++x) {
             for (int64_t y = y0; y <= y1; ++y) {
-                BoardPiece* piece = &gameInfo->boardSpec.pieces[x * height + y];
-                if (piece->pieceID == 0) continue;
+                const BoardPiece& piece = game.boardSpec.pieces[x * height + y];
+                if (piece.pieceID == 0) continue;
                 drawPiece(piece, x * l.cellWidth + l.leftEdge, y * l.cellHeight + l.margin,
-                          l.pieceWidth, l.pieceHeight);
+                          l.pieceWidth, l.pieceHeight, model);
             }
         }
     }
@@ -353,14 +314,14 @@ void TarnelAppDelegate::drawPiecesAndTexts(const presentation::Rect* clip, float
     if (!clip || clip->intersects(nameBounds(2, top, game.gameName)))
         drawGameName(2, top, game.gameName);
     // Over everything: the hover outline and the keyboard cursor (clipped like the rest).
-    drawOverlays();
+    if (overlays) drawOverlays();
 }
 
-bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed) {
-    const GameInfo& game = *gameInfo;
+bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel, bool overlays,
+                                       std::vector<std::array<int, 4>>* changed) {
     const BoardLayout l = layoutFor(game);
     presentation::FrameCache& cache = *frameCache;
-    const Sprite* model = pieceSprites[1];
+    const Sprite* model = pieceModel;
     platform::GLView& view = gameWindow->glView();
     // Where presenting never swaps, the back buffer keeps the last frame; elsewhere a copy of
     // it is kept in a framebuffer object.
@@ -372,8 +333,8 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
     glGetIntegerv(GL_SAMPLES, &samples);
     if (directFrames || (!keeps && !cache.prepare(viewport[2], viewport[3], samples))) {
         // The whole frame, straight into the window.
-        drawStaticLayer();
-        drawPiecesAndTexts(nullptr, 0);
+        drawStaticLayer(game);
+        drawPiecesAndTexts(game, pieceModel, nullptr, 0, overlays);
         return false;
     }
     const int width = viewport[2], height = viewport[3];
@@ -388,15 +349,14 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
                                       bgTextureHeight};
     const uint32_t columns = game.boardSpec.boardWidth, rows = game.boardSpec.boardHeight;
     const size_t cellCount = static_cast<size_t>(columns) * rows;
-    const bool hasCells = cellCount && game.boardSpec.pieces.size() >= cellCount;
-    std::vector<presentation::ShownCell> shown(hasCells ? cellCount : 0);
+    std::vector<presentation::ShownCell> shown(engine::hasCells(&game) ? cellCount : 0);
     bool needsModel = false;
     for (size_t i = 0; i < shown.size(); ++i) {
         shown[i] = shownCell(game.boardSpec.pieces[i]);
         needsModel = needsModel || (shown[i].pieceID && shown[i].shape == 1);
     }
     const std::string score = scoreText(game);
-    const std::vector<uint32_t> overlay = overlayCells();
+    const std::vector<uint32_t> overlay = overlays ? overlayCells() : std::vector<uint32_t>{};
 
     // What to draw again: everything, or the rectangles of what changed. Something else
     // presenting in between (the best-score screen) leaves a back buffer that is not ours.
@@ -417,8 +377,8 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
 
     changed->clear();
     if (whole) {
-        drawStaticLayer();
-        drawPiecesAndTexts(nullptr, 0);
+        drawStaticLayer(game);
+        drawPiecesAndTexts(game, pieceModel, nullptr, 0, overlays);
         changed->push_back(all);
         if (!keeps) cache.saveFrame(0, 0, width, height);
     } else {
@@ -437,9 +397,9 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
             if (px1 <= px0 || py1 <= py0) continue;
             changed->push_back({px0, py0, px1, py1});
             glScissor(px0, py0, px1 - px0, py1 - py0);
-            drawStaticLayer();
+            drawStaticLayer(game);
             const Rect clip{px0 / sx, py0 / sy, px1 / sx, py1 / sy};
-            drawPiecesAndTexts(&clip, cache.modelReach);
+            drawPiecesAndTexts(game, pieceModel, &clip, cache.modelReach, overlays);
         }
         glDisable(GL_SCISSOR_TEST);
         if (!keeps && !changed->empty()) {
@@ -460,55 +420,14 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
     cache.staticKey = key;
     cache.staticValid = true;
     // Measured again with every whole frame: a new board's model may reuse the old address.
-    if (whole || cache.model != pieceSprites[1]) {
-        cache.model = pieceSprites[1];
-        cache.modelReach = reachOf(pieceSprites[1]);
+    if (whole || cache.model != pieceModel) {
+        cache.model = pieceModel;
+        cache.modelReach = reachOf(pieceModel);
     }
     cache.frameValid = true;
     cache.wholeMarked = false;
     cache.markedCells.clear();
     return keeps;
-}
-
-void TarnelAppDelegate::warmUpRenderer() {
-    if (!gameWindow || !gameWindow->glView().makeCurrent() || gameInfo) return;
-    // A board made up here, not converted from a rule set (which would bind the Actions menu)
-    // nor dealt (which would draw from random()): the built-in game's layout, its lit models,
-    // two of them selected and turning, the texts.
-    auto board = std::make_unique<GameInfo>();
-    board->boardSpec.boardWidth = board->boardSpec.boardHeight = 8;
-    board->pieceSpec.squareShapes = 1;
-    board->gameName = "Zorede";
-    board->boardSpec.pieces.resize(64);
-    const float palette[4][3] = {{1, 0, 0}, {0, 0.75f, 0}, {0, 0, 0.75f}, {1, 1, 0}};
-    for (uint32_t i = 0; i < 64; ++i) {
-        BoardPiece& p = board->boardSpec.pieces[i];
-        p.pieceID = i + 1;
-        p.x = static_cast<int32_t>(i / 8);
-        p.y = static_cast<int32_t>(i % 8);
-        p.shape = 1;
-        p.color = static_cast<uint8_t>(i % 4 + 1);
-        p.red = palette[i % 4][0], p.green = palette[i % 4][1], p.blue = palette[i % 4][2];
-        p.selected = i < 2;
-    }
-    gameInfo = std::move(board);
-    // A cube of lit quads stands in for the piece model: drawn by the same calls, it needs
-    // the same of the renderer, and reading the real one would print its lines at launch.
-    pieceSprites[1] = warmUpModel(90.0f);
-    const int32_t rot = rotValue;
-    // A whole frame, then one that redraws a few cells: both ways a frame is made.
-    std::vector<std::array<int, 4>> changed;
-    drawBoardFrame(&changed);
-    gameInfo->boardSpec.pieces[9].selected = 1;
-    drawBoardFrame(&changed);
-    glFinish();
-    rotValue = rot;
-    // Its model goes with it, without a word: it was never a board of the player's.
-    if (pieceSprites[1]) deleteSprite(pieceSprites[1], 1);
-    pieceSprites[1] = nullptr;
-    gameInfo.reset();
-    frameCache->frameValid = false;
-    frameCache->model = nullptr;
 }
 
 void TarnelAppDelegate::drawPiece(BoardPiece* piece, float X, float Y, float w, float h) {
