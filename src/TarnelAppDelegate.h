@@ -164,6 +164,9 @@ class TarnelAppDelegate {
     // --- presentation: board, background, best-score screen ---
     void drawBoard();
     void drawPiece(BoardPiece* piece, float X, float Y, float width, float height);
+    // drawPiece with the piece model to use (read into `model` when it is none yet).
+    void drawPiece(const BoardPiece& piece, float X, float Y, float width, float height,
+                   Sprite*& model);
     void clearPieceSprites(int32_t forget);
     void loadBGTexture();
     void displayScores(const plist::Value& scores, int32_t highlight);
@@ -185,13 +188,16 @@ class TarnelAppDelegate {
     // (a count of frames.asks()): the end of a piece of input, so that what it changed is
     // drawn once, after all of it.
     void drawFrameIfAsked(uint64_t asks);
-    // The parts of a board frame: the unchanging part (background, board frame), and the
-    // pieces and texts, all or only those that reach into the clip.
-    void drawStaticLayer();
-    void drawPiecesAndTexts(const presentation::Rect* clip, float modelReach);
-    // Draws the frame into the window's back buffer, redrawing what changed; the rectangles
-    // redrawn (pixels) go to *changed. True when the view can show just those.
-    bool drawBoardFrame(std::vector<std::array<int, 4>>* changed);
+    // The parts of a frame of `game`: the unchanging part (background, board frame), and the
+    // pieces (3D ones drawn with `model`, read into it when it is none yet) and texts, all or
+    // only those that reach into the clip, then the overlays when asked for.
+    void drawStaticLayer(const GameInfo& game);
+    void drawPiecesAndTexts(const GameInfo& game, Sprite*& model, const presentation::Rect* clip,
+                            float modelReach, bool overlays);
+    // Draws the frame of `game` into the window's back buffer, redrawing what changed; the
+    // rectangles redrawn (pixels) go to *changed. True when the view can show just those.
+    bool drawBoardFrame(const GameInfo& game, Sprite*& model, bool overlays,
+                        std::vector<std::array<int, 4>>* changed);
     presentation::Rect nameBounds(float x, float y, const std::string& name);
     void drawGameName(float x, float y, const std::string& name);
     // One frame of a made-up board drawn off screen, so that the renderer has compiled what

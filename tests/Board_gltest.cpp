@@ -723,3 +723,25 @@ TEST_F(BoardDrawing, TheWarmUpFrameLeavesTheGameAsItWas) {
     const RGB piece = px(138 + 46, 10 + 46);
     EXPECT_GT(piece.r, 100) << str(piece);
 }
+
+// The keyboard cursor and the hover outline belong to the player's board: the warm-up's
+// made-up board is drawn without them, and what was outlined last stays as it was.
+TEST_F(BoardDrawing, TheWarmUpFrameDrawsNoOverlays) {
+    rig.controller.loadBGTexture();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const auto warmUpFrame = [&] {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        rig.controller.warmUpRenderer();
+        std::vector<uint8_t> pixels(static_cast<size_t>(viewport[2]) * viewport[3] * 4);
+        glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const std::vector<uint8_t> plain = warmUpFrame();
+    rig.controller.focus.showCursor(true);
+    rig.controller.focus.placeCursor(0, 0);
+    rig.controller.focus.setHover({5});
+    EXPECT_TRUE(warmUpFrame() == plain) << "no cursor over the made-up board's first cell";
+    EXPECT_EQ(rig.controller.focus.hover(), std::vector<uint32_t>{5});
+}

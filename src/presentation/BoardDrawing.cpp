@@ -3,8 +3,6 @@
 // (cells, score, name) and compares.
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <GL/freeglut.h>
-#include <GL/glut.h>
 
 #include <algorithm>
 #include <array>
@@ -12,16 +10,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "TarnelAppDelegate.h"
 #include "assets/DXFtoSprite.h"
 #include "assets/glUtils.h"
+#include "engine/Engine.h"
 #include "platform/Image.h"
 #include "presentation/Drawing.h"
 #include "presentation/FrameCache.h"
+#include "presentation/FrameDiff.h"
+#include "presentation/PieceShapes.h"
 
 int32_t rotValue = 0;
 
@@ -41,65 +41,6 @@ void drawBackground(uint32_t texture, float texelWidth, float texelHeight, float
     glVertex3f(0, winHeight, z);
     glEnd();
     glDisable(GL_TEXTURE_RECTANGLE_ARB);
-}
-
-void ensureBitmapFont() {
-    // GLUT opens a display connection of its own and exits the process when there is none;
-    // text is only drawn into a real context, so a display exists by then. Set up with the
-    // first text rather than at launch, which it would slow down.
-    if (glutGet(GLUT_INIT_STATE)) return;
-    static char name[] = "tarnel";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    glutInit(&argc, argv);
-}
-
-bool toLatin1(const std::string& utf8, std::string& latin1) {
-    latin1.clear();
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            latin1 += static_cast<char>(c);
-        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size() &&
-                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
-            latin1 += static_cast<char>(((c & 0x03) << 6) |
-                                        (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-            ++i;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool isUtf8(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t n = c < 0x80         ? 1
-                         : (c >> 5) == 6  ? 2
-                         : (c >> 4) == 14 ? 3
-                         : (c >> 3) == 30 ? 4
-                                          : 0;
-        if (n == 0 || i + n > text.size() || (n == 2 && c < 0xC2)) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
-
-void drawText(float x, float y, const std::string& text) {
-    ensureBitmapFont();
-    glRasterPos2f(x, y);
-    for (unsigned char c : text) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, c);
-}
-
-Rect textBounds(float x, float y, const std::string& text) {
-    ensureBitmapFont();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
-    const float length = static_cast<float>(glutBitmapLength(GLUT_BITMAP_HELVETICA_18, bytes));
-    // The font's glyphs rise at most 18 and fall at most 5 pixels from the baseline.
-    return Rect{x - 2, y - 8, x + length + 4, y + 22};
 }
 
 Sprite* emptySprite() {
@@ -125,12 +66,9 @@ namespace {
 
 using presentation::BoardLayout;
 using presentation::layoutFor;
+using presentation::Overhang;
+using presentation::overhangFor;
 using presentation::Rect;
-
-// Corners of the flat shapes, in double precision as the thirds and halves are taken.
-void vertex(double x, double y) {
-    glVertex2f(static_cast<float>(x), static_cast<float>(y));
-}
 
 std::string scoreText(const GameInfo& game) {
     char score[32];
@@ -151,32 +89,6 @@ presentation::ShownCell shownCell(const BoardPiece& p) {
         c.selected = p.selected ? 1 : 0;
     }
     return c;
-}
-
-// A selected 3D piece turns every frame and after the pointer.
-bool spins(const presentation::ShownCell& c) {
-    return c.pieceID != 0 && c.selected && c.shape == 1;
-}
-
-// How far a piece's drawing may reach beyond its rectangle, on each side.
-struct Overhang {
-    float left, right, bottom, top;
-};
-
-Overhang overhangFor(const BoardLayout& l, float modelReach) {
-    // Outlines and the selection frame (2 wide, one unit out) stay within 3 units, the hover
-    // outline (5 wide, in the gap between pieces) within 5.
-    Overhang o{5, 5, 5, 5};
-    if (modelReach > 0) {
-        // A 3D piece is centred w/2 above its bottom edge; turned any way, no vertex gets
-        // farther from that centre than the model's reach.
-        const float half = l.pieceWidth / 2, reach = modelReach + 2;
-        o.left = std::max(o.left, reach - half);
-        o.right = std::max(o.right, reach - half);
-        o.bottom = std::max(o.bottom, reach - half);
-        o.top = std::max(o.top, half + reach - l.pieceHeight);
-    }
-    return o;
 }
 
 // The farthest any vertex of the model lies from the centre of its box.
@@ -211,44 +123,6 @@ bool nameNeedsTexture(const std::string& name, std::string& bytes) {
 }
 
 constexpr float kTextSize = 18;
-
-// A cube `size` across, its faces quads with outward normals, coloured like a piece model.
-Sprite* warmUpModel(float size) {
-    Sprite* s = presentation::emptySprite();
-    if (!s) return nullptr;
-    const float h = size / 2;
-    const float faces[6][4][3] = {
-        {{-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}},
-        {{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}},
-        {{-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}},
-        {{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}},
-        {{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}},
-        {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}},
-    };
-    const float normals[6][3] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0},
-                                 {1, 0, 0}, {0, 1, 0},  {0, -1, 0}};
-    s->primitive = GL_QUADS;
-    s->vertexCount = 24;
-    s->vertices = static_cast<Vector3*>(calloc(24, sizeof(Vector3)));
-    s->baseVertices = static_cast<Vector3*>(calloc(24, sizeof(Vector3)));
-    s->normals = static_cast<Vector3*>(calloc(24, sizeof(Vector3)));
-    if (!s->vertices || !s->baseVertices || !s->normals) {
-        deleteSprite(s, 1);
-        return nullptr;
-    }
-    for (int f = 0; f < 6; ++f) {
-        for (int k = 0; k < 4; ++k) {
-            s->vertices[f * 4 + k] = Vector3{faces[f][k][0], faces[f][k][1], faces[f][k][2]};
-            s->normals[f * 4 + k] = Vector3{normals[f][0], normals[f][1], normals[f][2]};
-        }
-    }
-    memcpy(s->baseVertices, s->vertices, 24 * sizeof(Vector3));
-    calcBoundingBox(s, 1);
-    s->spriteID = 1;
-    s->color[3] = 1.0f;
-    s->colored = 1;
-    return s;
-}
 
 }  // namespace
 
@@ -344,7 +218,7 @@ void TarnelAppDelegate::drawBoard() {
     if (!gameWindow || !gameWindow->glView().makeCurrent()) return;
     if (!gameInfo) return;
     std::vector<std::array<int, 4>> changed;
-    const bool inParts = drawBoardFrame(&changed);
+    const bool inParts = drawBoardFrame(*gameInfo, pieceSprites[1], true, &changed);
     glFlush();
     platform::GLView& view = gameWindow->glView();
     if (inParts) {
@@ -358,8 +232,8 @@ void TarnelAppDelegate::drawBoard() {
     rotValue = static_cast<int32_t>(static_cast<uint32_t>(rotValue) + 3u);
 }
 
-void TarnelAppDelegate::drawStaticLayer() {
-    const BoardLayout l = layoutFor(*gameInfo);
+void TarnelAppDelegate::drawStaticLayer(const GameInfo& game) {
+    const BoardLayout l = layoutFor(game);
     const float rightEdge = winWidth - l.leftEdge;
     // Clear depth 200 is clamped to 1.0: the farthest.
     glClearDepth(200.0);
@@ -385,15 +259,14 @@ void TarnelAppDelegate::drawStaticLayer() {
     glEnd();
 }
 
-void TarnelAppDelegate::drawPiecesAndTexts(const presentation::Rect* clip, float modelReach) {
-    const GameInfo& game = *gameInfo;
+void TarnelAppDelegate::drawPiecesAndTexts(const GameInfo& game, Sprite*& model,
+                                           const presentation::Rect* clip, float modelReach,
+                                           bool overlays) {
     const BoardLayout l = layoutFor(game);
     const uint32_t width = game.boardSpec.boardWidth, height = game.boardSpec.boardHeight;
-    const bool hasCells =
-        width && height && game.boardSpec.pieces.size() >= static_cast<size_t>(width) * height;
 
     glEnable(GL_LIGHTING);
-    if (hasCells) {
+    if (board::hasCells(&game)) {
         // Only the columns and rows whose pieces may reach into the clip; one more on each
         // side, so that rounding never leaves one out.
         int64_t x0 = 0, x1 = width - 1, y0 = 0, y1 = height - 1;
@@ -410,10 +283,10 @@ void TarnelAppDelegate::drawPiecesAndTexts(const presentation::Rect* clip, float
         }
         for (int64_t x = x0; x <= x1; ++x) {
             for (int64_t y = y0; y <= y1; ++y) {
-                BoardPiece* piece = &gameInfo->boardSpec.pieces[x * height + y];
-                if (piece->pieceID == 0) continue;
+                const BoardPiece& piece = game.boardSpec.pieces[x * height + y];
+                if (piece.pieceID == 0) continue;
                 drawPiece(piece, x * l.cellWidth + l.leftEdge, y * l.cellHeight + l.margin,
-                          l.pieceWidth, l.pieceHeight);
+                          l.pieceWidth, l.pieceHeight, model);
             }
         }
     }
@@ -427,14 +300,14 @@ void TarnelAppDelegate::drawPiecesAndTexts(const presentation::Rect* clip, float
     if (!clip || clip->intersects(nameBounds(2, top, game.gameName)))
         drawGameName(2, top, game.gameName);
     // Over everything: the hover outline and the keyboard cursor (clipped like the rest).
-    drawOverlays();
+    if (overlays) drawOverlays();
 }
 
-bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed) {
-    const GameInfo& game = *gameInfo;
+bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel, bool overlays,
+                                       std::vector<std::array<int, 4>>* changed) {
     const BoardLayout l = layoutFor(game);
     presentation::FrameCache& cache = *frameCache;
-    const Sprite* model = pieceSprites[1];
+    const Sprite* model = pieceModel;
     platform::GLView& view = gameWindow->glView();
     // Where presenting never swaps, the back buffer keeps the last frame; elsewhere a copy of
     // it is kept in a framebuffer object.
@@ -446,8 +319,8 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
     glGetIntegerv(GL_SAMPLES, &samples);
     if (directFrames || (!keeps && !cache.prepare(viewport[2], viewport[3], samples))) {
         // The whole frame, straight into the window.
-        drawStaticLayer();
-        drawPiecesAndTexts(nullptr, 0);
+        drawStaticLayer(game);
+        drawPiecesAndTexts(game, pieceModel, nullptr, 0, overlays);
         return false;
     }
     const int width = viewport[2], height = viewport[3];
@@ -462,62 +335,36 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
                                       bgTextureHeight};
     const uint32_t columns = game.boardSpec.boardWidth, rows = game.boardSpec.boardHeight;
     const size_t cellCount = static_cast<size_t>(columns) * rows;
-    const bool hasCells = cellCount && game.boardSpec.pieces.size() >= cellCount;
-    std::vector<presentation::ShownCell> shown(hasCells ? cellCount : 0);
+    std::vector<presentation::ShownCell> shown(board::hasCells(&game) ? cellCount : 0);
     bool needsModel = false;
     for (size_t i = 0; i < shown.size(); ++i) {
         shown[i] = shownCell(game.boardSpec.pieces[i]);
         needsModel = needsModel || (shown[i].pieceID && shown[i].shape == 1);
     }
     const std::string score = scoreText(game);
-    const std::vector<uint32_t> overlay = overlayCells();
+    const std::vector<uint32_t> overlay = overlays ? overlayCells() : std::vector<uint32_t>{};
 
     // What to draw again: everything, or the rectangles of what changed. Something else
     // presenting in between (the best-score screen) leaves a back buffer that is not ours.
-    std::vector<Rect> dirty;
     bool whole = !cache.frameValid || frames.wholeAsked() || !cache.staticValid ||
                  !(cache.staticKey == key) || cache.cells.size() != shown.size() ||
                  cache.name != game.gameName || model != cache.model || (needsModel && !model) ||
                  (keeps && cache.presentedAfter != view.framesPresented());
+    std::vector<Rect> dirty;
     if (!whole) {
-        const Overhang o = overhangFor(l, cache.modelReach);
-        const auto cellRect = [&](int64_t x, int64_t y) {
-            const float X = x * l.cellWidth + l.leftEdge, Y = y * l.cellHeight + l.margin;
-            return Rect{X - o.left, Y - o.bottom, X + l.pieceWidth + o.right,
-                        Y + l.pieceHeight + o.top};
-        };
-        for (size_t i = 0; i < shown.size(); ++i) {
-            if (shown[i] == cache.cells[i] && !spins(shown[i])) continue;
-            dirty.push_back(
-                cellRect(static_cast<int64_t>(i / rows), static_cast<int64_t>(i % rows)));
-        }
-        for (const auto& [x, y] : frames.cellsAsked())
-            if (x >= 0 && y >= 0 && static_cast<uint32_t>(x) < columns &&
-                static_cast<uint32_t>(y) < rows)
-                dirty.push_back(cellRect(x, y));
-        // The overlays: every cell they covered and cover now (an edge of one may move when
-        // the region around it changes).
-        if (overlay != cache.overlay) {
-            for (const std::vector<uint32_t>* cells :
-                 {static_cast<const std::vector<uint32_t>*>(&cache.overlay), &overlay})
-                for (uint32_t at : *cells)
-                    if (rows) dirty.push_back(cellRect(at / rows, at % rows));
-        }
-        if (score != cache.score) {
-            const float rightEdge = winWidth - l.leftEdge, top = textTop(l);
-            dirty.push_back(presentation::textBounds(rightEdge + 10, top, cache.score)
-                                .united(presentation::textBounds(rightEdge + 10, top, score)));
-        }
-        // Many small rectangles cost more than one large one; half the window, the whole.
-        float area = 0;
-        for (const Rect& r : dirty) area += r.area();
-        if (dirty.size() > 64 || area > winWidth * winHeight / 2) whole = true;
+        auto rects = presentation::changedRects(cache, frames.cellsAsked(), l, columns, rows, shown,
+                                                overlay, score, winWidth - l.leftEdge + 10,
+                                                textTop(l), winWidth, winHeight);
+        if (rects)
+            dirty = std::move(*rects);
+        else
+            whole = true;
     }
 
     changed->clear();
     if (whole) {
-        drawStaticLayer();
-        drawPiecesAndTexts(nullptr, 0);
+        drawStaticLayer(game);
+        drawPiecesAndTexts(game, pieceModel, nullptr, 0, overlays);
         changed->push_back(all);
         if (!keeps) cache.saveFrame(0, 0, width, height);
     } else {
@@ -536,9 +383,9 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
             if (px1 <= px0 || py1 <= py0) continue;
             changed->push_back({px0, py0, px1, py1});
             glScissor(px0, py0, px1 - px0, py1 - py0);
-            drawStaticLayer();
+            drawStaticLayer(game);
             const Rect clip{px0 / sx, py0 / sy, px1 / sx, py1 / sy};
-            drawPiecesAndTexts(&clip, cache.modelReach);
+            drawPiecesAndTexts(game, pieceModel, &clip, cache.modelReach, overlays);
         }
         glDisable(GL_SCISSOR_TEST);
         if (!keeps && !changed->empty()) {
@@ -559,212 +406,30 @@ bool TarnelAppDelegate::drawBoardFrame(std::vector<std::array<int, 4>>* changed)
     cache.staticKey = key;
     cache.staticValid = true;
     // Measured again with every whole frame: a new board's model may reuse the old address.
-    if (whole || cache.model != pieceSprites[1]) {
-        cache.model = pieceSprites[1];
-        cache.modelReach = reachOf(pieceSprites[1]);
+    if (whole || cache.model != pieceModel) {
+        cache.model = pieceModel;
+        cache.modelReach = reachOf(pieceModel);
     }
     cache.frameValid = true;
     frames.asksServed();
     return keeps;
 }
 
-void TarnelAppDelegate::warmUpRenderer() {
-    if (!gameWindow || !gameWindow->glView().makeCurrent() || gameInfo) return;
-    // A board made up here, not converted from a rule set (which would bind the Actions menu)
-    // nor dealt (which would draw from random()): the built-in game's layout, its lit models,
-    // two of them selected and turning, the texts.
-    auto board = std::make_unique<GameInfo>();
-    board->boardSpec.boardWidth = board->boardSpec.boardHeight = 8;
-    board->pieceSpec.squareShapes = 1;
-    board->gameName = "Zorede";
-    board->boardSpec.pieces.resize(64);
-    const float palette[4][3] = {{1, 0, 0}, {0, 0.75f, 0}, {0, 0, 0.75f}, {1, 1, 0}};
-    for (uint32_t i = 0; i < 64; ++i) {
-        BoardPiece& p = board->boardSpec.pieces[i];
-        p.pieceID = i + 1;
-        p.x = static_cast<int32_t>(i / 8);
-        p.y = static_cast<int32_t>(i % 8);
-        p.shape = 1;
-        p.color = static_cast<uint8_t>(i % 4 + 1);
-        p.red = palette[i % 4][0], p.green = palette[i % 4][1], p.blue = palette[i % 4][2];
-        p.selected = i < 2;
-    }
-    gameInfo = std::move(board);
-    // A cube of lit quads stands in for the piece model: drawn by the same calls, it needs
-    // the same of the renderer, and reading the real one would print its lines at launch.
-    pieceSprites[1] = warmUpModel(90.0f);
-    const int32_t rot = rotValue;
-    // A whole frame, then one that redraws a few cells: both ways a frame is made.
-    std::vector<std::array<int, 4>> changed;
-    drawBoardFrame(&changed);
-    gameInfo->boardSpec.pieces[9].selected = 1;
-    drawBoardFrame(&changed);
-    glFinish();
-    rotValue = rot;
-    // Its model goes with it, without a word: it was never a board of the player's.
-    if (pieceSprites[1]) deleteSprite(pieceSprites[1], 1);
-    pieceSprites[1] = nullptr;
-    gameInfo.reset();
-    frameCache->frameValid = false;
-    frameCache->model = nullptr;
+void TarnelAppDelegate::drawPiece(BoardPiece* piece, float X, float Y, float w, float h) {
+    drawPiece(*piece, X, Y, w, h, pieceSprites[1]);
 }
 
-void TarnelAppDelegate::drawPiece(BoardPiece* piece, float X, float Y, float w, float h) {
-    glColor3f(piece->red, piece->green, piece->blue);
-    glLineWidth(1.0f);
-    glEnable(GL_DEPTH_TEST);
-
-    const double x = X, y = Y, pw = w, ph = h;
-    switch (piece->shape) {
-        case 1: {
-            Sprite*& model = pieceSprites[1];
-            if (!model) {
-                model = presentation::loadPieceModel();
-                calcBoundingBox(model, 1);
-                // An empty model (no width) or a flat one is left at its own size.
-                const float modelWidth = model->boxMax.x - model->boxMin.x;
-                if (modelWidth > 0) {
-                    const float scale = (w - 4) / modelWidth;
-                    scaleSprite(model, scale, scale, scale);
-                }
-                model->spriteID = 1;
-                model->color[3] = 1.0f;
-                model->colored = 1;
-            }
-            model->color[0] = piece->red;
-            model->color[1] = piece->green;
-            model->color[2] = piece->blue;
-            if (piece->selected) {
-                float mx = 0, my = 0;
-                gameWindow->mouseLocationOnScreen(mx, my);
-                setSpriteOrientation(model, 0, static_cast<float>(rotValue % 360) + (X - mx),
-                                     Y - my, 0);
-            }
-            setSpritePosition(model, X + w / 2, Y + w / 2, 0, 0);
-            drawSprites(model);
-            if (model->vertexCount > 0)
-                memcpy(model->vertices, model->baseVertices, model->vertexCount * sizeof(Vector3));
-            break;
-        }
-        case 2:
-            glBegin(GL_TRIANGLES);
-            vertex(x, y);
-            vertex(x + pw, y);
-            vertex(x + pw / 2, y + ph);
-            glEnd();
-            break;
-        case 3:
-            glBegin(GL_LINE_STRIP);
-            vertex(x, y);
-            vertex(x + pw, y);
-            vertex(x + pw, y + ph);
-            vertex(x, y + ph);
-            vertex(x, y);
-            glEnd();
-            break;
-        case 4:
-            glBegin(GL_LINE_STRIP);
-            vertex(x, y);
-            vertex(x + pw, y);
-            vertex(x + pw / 2, y + ph);
-            vertex(x, y);
-            glEnd();
-            break;
-        case 5:
-            // Counter-clockwise, so that back-face culling keeps it.
-            glBegin(GL_POLYGON);
-            vertex(x, y + ph / 3);
-            vertex(x + pw / 2, y);
-            vertex(x + pw, y + ph / 3);
-            vertex(x + pw, y + 2 * ph / 3);
-            vertex(x + pw / 2, y + ph);
-            vertex(x, y + 2 * ph / 3);
-            vertex(x, y + ph / 3);
-            glEnd();
-            break;
-        case 6:
-            glBegin(GL_LINE_STRIP);
-            vertex(x, y + ph / 3);
-            vertex(x, y + 2 * ph / 3);
-            vertex(x + pw / 2, y + ph);
-            vertex(x + pw, y + 2 * ph / 3);
-            vertex(x + pw, y + ph / 3);
-            vertex(x + pw / 2, y);
-            vertex(x, y + ph / 3);
-            glEnd();
-            break;
-        case 7:
-            // Counter-clockwise, so that back-face culling keeps it.
-            glBegin(GL_POLYGON);
-            vertex(x, y + ph / 3);
-            vertex(x + pw / 3, y);
-            vertex(x + 2 * pw / 3, y);
-            vertex(x + pw, y + ph / 3);
-            vertex(x + pw, y + 2 * ph / 3);
-            vertex(x + 2 * pw / 3, y + ph);
-            vertex(x + pw / 3, y + ph);
-            vertex(x, y + 2 * ph / 3);
-            vertex(x, y + ph / 3);
-            glEnd();
-            break;
-        case 8:
-            glBegin(GL_LINE_STRIP);
-            vertex(x, y + ph / 3);
-            vertex(x, y + 2 * ph / 3);
-            vertex(x + pw / 3, y + ph);
-            vertex(x + 2 * pw / 3, y + ph);
-            vertex(x + pw, y + 2 * ph / 3);
-            vertex(x + pw, y + ph / 3);
-            vertex(x + 2 * pw / 3, y);
-            vertex(x + pw / 3, y);
-            vertex(x, y + ph / 3);
-            glEnd();
-            break;
-        case 9:
-            // Both bars counter-clockwise, so that back-face culling keeps them.
-            glBegin(GL_QUADS);
-            vertex(x, y + ph / 3);
-            vertex(x + pw, y + ph / 3);
-            vertex(x + pw, y + 2 * ph / 3);
-            vertex(x, y + 2 * ph / 3);
-            vertex(x + pw / 3, y);
-            vertex(x + 2 * pw / 3, y);
-            vertex(x + 2 * pw / 3, y + ph);
-            vertex(x + pw / 3, y + ph);
-            glEnd();
-            break;
-        case 10:
-            glBegin(GL_LINE_STRIP);
-            vertex(x, y + ph / 3);
-            vertex(x + pw, y + ph / 3);
-            vertex(x + pw, y + 2 * ph / 3);
-            vertex(x, y + 2 * ph / 3);
-            vertex(x, y + ph / 3);
-            glEnd();
-            glBegin(GL_LINE_STRIP);
-            vertex(x + pw / 3, y);
-            vertex(x + pw / 3, y + ph);
-            vertex(x + 2 * pw / 3, y + ph);
-            vertex(x + 2 * pw / 3, y);
-            vertex(x + pw / 3, y);
-            glEnd();
-            break;
-        default:
-            break;
+void TarnelAppDelegate::drawPiece(const BoardPiece& piece, float X, float Y, float w, float h,
+                                  Sprite*& model) {
+    // A selected model spins with the frames and turns after the pointer.
+    presentation::ModelTurn turn{};
+    const bool turned = piece.shape == 1 && piece.selected;
+    if (turned) {
+        float mx = 0, my = 0;
+        gameWindow->mouseLocationOnScreen(mx, my);
+        turn = {static_cast<float>(rotValue % 360) + (X - mx), Y - my};
     }
-
-    if (piece->selected) {
-        glLineWidth(2.0f);
-        glColor3f(0.5f, 0.1f, 0.1f);
-        glBegin(GL_LINE_STRIP);
-        glVertex2f(X - 1, Y - 1);
-        glVertex2f(X + w + 1, Y - 1);
-        glVertex2f(X + w + 1, Y + h + 1);
-        glVertex2f(X - 1, Y + h + 1);
-        glVertex2f(X - 1, Y - 1);
-        glEnd();
-        glLineWidth(1.0f);
-    }
+    presentation::drawPieceShape(piece, X, Y, w, h, model, turned ? &turn : nullptr);
 }
 
 void TarnelAppDelegate::clearPieceSprites(int32_t forget) {

@@ -1,0 +1,74 @@
+#include "presentation/FrameDiff.h"
+
+#include <algorithm>
+
+#include "presentation/BitmapFont.h"
+
+namespace presentation {
+
+namespace {
+
+// A selected 3D piece turns every frame and after the pointer.
+bool spins(const ShownCell& c) {
+    return c.pieceID != 0 && c.selected && c.shape == 1;
+}
+
+}  // namespace
+
+Overhang overhangFor(const BoardLayout& l, float modelReach) {
+    // Outlines and the selection frame (2 wide, one unit out) stay within 3 units, the hover
+    // outline (5 wide, in the gap between pieces) within 5.
+    Overhang o{5, 5, 5, 5};
+    if (modelReach > 0) {
+        // A 3D piece is centred w/2 above its bottom edge; turned any way, no vertex gets
+        // farther from that centre than the model's reach.
+        const float half = l.pieceWidth / 2, reach = modelReach + 2;
+        o.left = std::max(o.left, reach - half);
+        o.right = std::max(o.right, reach - half);
+        o.bottom = std::max(o.bottom, reach - half);
+        o.top = std::max(o.top, half + reach - l.pieceHeight);
+    }
+    return o;
+}
+
+std::optional<std::vector<Rect>> changedRects(const FrameCache& cache,
+                                              const std::vector<std::pair<int32_t, int32_t>>& asked,
+                                              const BoardLayout& l, uint32_t columns, uint32_t rows,
+                                              const std::vector<ShownCell>& shown,
+                                              const std::vector<uint32_t>& overlay,
+                                              const std::string& score, float scoreX, float scoreY,
+                                              float windowWidth, float windowHeight) {
+    std::vector<Rect> dirty;
+    const Overhang o = overhangFor(l, cache.modelReach);
+    const auto cellRect = [&](int64_t x, int64_t y) {
+        const float X = x * l.cellWidth + l.leftEdge, Y = y * l.cellHeight + l.margin;
+        return Rect{X - o.left, Y - o.bottom, X + l.pieceWidth + o.right,
+                    Y + l.pieceHeight + o.top};
+    };
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == cache.cells[i] && !spins(shown[i])) continue;
+        dirty.push_back(cellRect(static_cast<int64_t>(i / rows), static_cast<int64_t>(i % rows)));
+    }
+    for (const auto& [x, y] : asked)
+        if (x >= 0 && y >= 0 && static_cast<uint32_t>(x) < columns &&
+            static_cast<uint32_t>(y) < rows)
+            dirty.push_back(cellRect(x, y));
+    // The overlays: every cell they covered and cover now (an edge of one may move when
+    // the region around it changes).
+    if (overlay != cache.overlay) {
+        for (const std::vector<uint32_t>* cells :
+             {static_cast<const std::vector<uint32_t>*>(&cache.overlay), &overlay})
+            for (uint32_t at : *cells)
+                if (rows) dirty.push_back(cellRect(at / rows, at % rows));
+    }
+    if (score != cache.score)
+        dirty.push_back(
+            textBounds(scoreX, scoreY, cache.score).united(textBounds(scoreX, scoreY, score)));
+    // Many small rectangles cost more than one large one; half the window, the whole.
+    float area = 0;
+    for (const Rect& r : dirty) area += r.area();
+    if (dirty.size() > 64 || area > windowWidth * windowHeight / 2) return std::nullopt;
+    return dirty;
+}
+
+}  // namespace presentation

@@ -1,0 +1,111 @@
+// Which rectangles a frame draws again, and when it gives up and draws the whole frame.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "presentation/FrameDiff.h"
+
+namespace {
+
+using presentation::FrameCache;
+using presentation::Rect;
+using presentation::ShownCell;
+
+constexpr float kWindowWidth = 1024, kWindowHeight = 768;
+constexpr uint32_t kSide = 20;  // a 20 x 20 board of 40-unit cells, pieces 37 across
+const presentation::BoardLayout kLayout{10, 40, 40, 37, 37, 100};
+
+ShownCell piece(uint8_t shape, bool selected = false) {
+    ShownCell c;
+    c.pieceID = 1;
+    c.red = 1;
+    c.shape = shape;
+    c.selected = selected ? 1 : 0;
+    return c;
+}
+
+// The rectangle a cell is redrawn in: its piece and 5 units around (no model).
+Rect cellRect(uint32_t x, uint32_t y) {
+    const float X = x * 40.0f + 100, Y = y * 40.0f + 10;
+    return Rect{X - 5, Y - 5, X + 37 + 5, Y + 37 + 5};
+}
+
+struct FrameDiff : ::testing::Test {
+    FrameDiff() {
+        cache.cells.assign(kSide * kSide, piece(2));
+        cache.score = "0000";
+        shown = cache.cells;
+    }
+    std::optional<std::vector<Rect>> diff() const {
+        return presentation::changedRects(cache, asked, kLayout, kSide, kSide, shown, overlay,
+                                          "0000", 900, 740, kWindowWidth, kWindowHeight);
+    }
+    static uint32_t at(uint32_t x, uint32_t y) { return x * kSide + y; }
+    FrameCache cache;
+    std::vector<ShownCell> shown;
+    std::vector<uint32_t> overlay;
+    std::vector<std::pair<int32_t, int32_t>> asked;  // cells the frame was asked to repaint
+};
+
+void expectRects(const std::optional<std::vector<Rect>>& got, const std::vector<Rect>& want) {
+    ASSERT_TRUE(got.has_value()) << "drawn whole";
+    ASSERT_EQ(got->size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_FLOAT_EQ((*got)[i].x0, want[i].x0) << i;
+        EXPECT_FLOAT_EQ((*got)[i].y0, want[i].y0) << i;
+        EXPECT_FLOAT_EQ((*got)[i].x1, want[i].x1) << i;
+        EXPECT_FLOAT_EQ((*got)[i].y1, want[i].y1) << i;
+    }
+}
+
+TEST_F(FrameDiff, TheChangedCellsMarkedCellsAndOverlaysAndNothingElse) {
+    expectRects(diff(), {});
+    // Column 3, row 4 loses its piece; column 7, row 0 changes colour.
+    shown[at(3, 4)] = ShownCell{};
+    shown[at(7, 0)].green = 1;
+    // Marked cells off the board are left out.
+    asked = {{1, 2},
+             {-1, 0},
+             {0, -1},
+             {static_cast<int32_t>(kSide), 0},
+             {0, static_cast<int32_t>(kSide)}};
+    // The overlay moves from (5, 5) to (6, 5): both are drawn again.
+    cache.overlay = {at(5, 5)};
+    overlay = {at(6, 5)};
+    expectRects(diff(),
+                {cellRect(3, 4), cellRect(7, 0), cellRect(1, 2), cellRect(5, 5), cellRect(6, 5)});
+}
+
+TEST_F(FrameDiff, ASpinningPieceIsDrawnAgainEvenUnchanged) {
+    cache.cells[at(2, 9)] = shown[at(2, 9)] = piece(1, true);  // selected model: spins
+    cache.cells[at(4, 9)] = shown[at(4, 9)] = piece(1);        // model, not selected
+    cache.cells[at(6, 9)] = shown[at(6, 9)] = piece(2, true);  // flat, selected
+    expectRects(diff(), {cellRect(2, 9)});
+}
+
+TEST_F(FrameDiff, AModelsReachWidensEveryCellsRectangle) {
+    cache.modelReach = 30;  // beyond the 5 units: 30 + 2 from the piece's centre
+    shown[at(0, 0)] = ShownCell{};
+    const float half = 37.0f / 2;
+    expectRects(diff(), {Rect{100 + half - 32, 10 + half - 32, 100 + half + 32, 10 + half + 32}});
+}
+
+TEST_F(FrameDiff, TooManyRectanglesOrTooLargeAnAreaDrawTheWholeFrame) {
+    // 64 small rectangles are drawn one by one; the 65th makes it the whole frame.
+    for (uint32_t i = 0; i < 64; ++i) shown[i * 6].green = 1;
+    ASSERT_TRUE(diff().has_value());
+    EXPECT_EQ(diff()->size(), 64u);
+    shown[1].green = 1;
+    EXPECT_FALSE(diff().has_value());
+
+    // Few rectangles, but over half the window: the whole frame too.
+    shown = cache.cells;
+    cache.modelReach = 200;
+    shown[at(0, 0)].green = 1;
+    shown[at(19, 19)].green = 1;
+    ASSERT_TRUE(diff().has_value()) << "two of 404 x 404 stay below half the window";
+    shown[at(10, 10)].green = 1;
+    EXPECT_FALSE(diff().has_value());
+}
+
+}  // namespace
