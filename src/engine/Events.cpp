@@ -7,23 +7,11 @@
 #include "engine/Engine.h"
 
 namespace {
-constexpr double kEventInterval = 0.033;
 // A rule set whose events queue each other (a game over that checks for completion, say)
 // would keep one drain going forever, its queue growing. No sound rule set comes near this
 // many events in one tick; past it, what still waits is dropped, so the game stays alive.
 constexpr int kMaxEventsPerTick = 1000;
 }  // namespace
-
-bool TarnelAppDelegate::eventTimerHasWork() const {
-    if (gameStarted || (gameInfo && gameInfo->eventQueue)) return true;
-    return !gamePaused && (frames.due() || boardFrameIsAnimated());
-}
-
-void TarnelAppDelegate::wakeEventTimer() {
-    if (!playTimersStarted || (eventTimer && eventTimer->isValid())) return;
-    eventTimer = toolkit.scheduleRepeatingTimer(
-        kEventInterval, [this](platform::Timer& timer) { processEvents(&timer); });
-}
 
 void TarnelAppDelegate::processEvents(platform::Timer* timer) {
     // An action may bring up a modal alert; a drain is never entered again from inside it.

@@ -185,32 +185,6 @@ void TarnelAppDelegate::drawGameName(float x, float y, const std::string& name) 
     glColor4f(0.5f, 0.0f, 0.5f, 1.0f);
 }
 
-bool TarnelAppDelegate::boardFrameIsAnimated() const {
-    if (!gameInfo) return false;
-    for (const BoardPiece& piece : gameInfo->boardSpec.pieces)
-        if (piece.pieceID != 0 && piece.selected && piece.shape == 1) return true;
-    return false;
-}
-
-void TarnelAppDelegate::frameChanged() {
-    frames.changed();
-    wakeEventTimer();
-}
-
-void TarnelAppDelegate::frameChangedAll() {
-    frames.changedAll();
-    wakeEventTimer();
-}
-
-void TarnelAppDelegate::frameChangedAt(int32_t x, int32_t y) {
-    frames.changedCell(x, y);
-    wakeEventTimer();
-}
-
-void TarnelAppDelegate::drawFrameIfAsked(uint64_t asks) {
-    if (!gamePaused && frames.due() && frames.asks() != asks) drawBoard();
-}
-
 void TarnelAppDelegate::drawBoard() {
     // Whatever this frame shows is the game as it is now (or, with no context, nothing can
     // be shown at all): the frame is up to date either way.

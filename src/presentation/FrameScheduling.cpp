@@ -1,0 +1,46 @@
+// When and what the board frame draws: whatever changes what a frame shows says so in one
+// of three words (kept by `frames`), and the event timer, which draws the frames, wakes for it.
+// A piece of input draws its frame at its end; the event tick draws while a frame is due or a
+// piece spins. Drawing itself only reads the game.
+#include "TarnelAppDelegate.h"
+
+namespace {
+constexpr double kEventInterval = 0.033;
+}  // namespace
+
+bool TarnelAppDelegate::eventTimerHasWork() const {
+    if (gameStarted || (gameInfo && gameInfo->eventQueue)) return true;
+    return !gamePaused && (frames.due() || boardFrameIsAnimated());
+}
+
+void TarnelAppDelegate::wakeEventTimer() {
+    if (!playTimersStarted || (eventTimer && eventTimer->isValid())) return;
+    eventTimer = toolkit.scheduleRepeatingTimer(
+        kEventInterval, [this](platform::Timer& timer) { processEvents(&timer); });
+}
+
+bool TarnelAppDelegate::boardFrameIsAnimated() const {
+    if (!gameInfo) return false;
+    for (const BoardPiece& piece : gameInfo->boardSpec.pieces)
+        if (piece.pieceID != 0 && piece.selected && piece.shape == 1) return true;
+    return false;
+}
+
+void TarnelAppDelegate::frameChanged() {
+    frames.changed();
+    wakeEventTimer();
+}
+
+void TarnelAppDelegate::frameChangedAll() {
+    frames.changedAll();
+    wakeEventTimer();
+}
+
+void TarnelAppDelegate::frameChangedAt(int32_t x, int32_t y) {
+    frames.changedCell(x, y);
+    wakeEventTimer();
+}
+
+void TarnelAppDelegate::drawFrameIfAsked(uint64_t asks) {
+    if (!gamePaused && frames.due() && frames.asks() != asks) drawBoard();
+}
