@@ -50,15 +50,21 @@ class TarnelAppDelegate {
     TarnelAppDelegate& operator=(const TarnelAppDelegate&) = delete;
 
     // --- shell: start-up, windows, selection, game start ---
+    // Start-up: seeds random(), resets the fields and fills the game list; the OpenGL context
+    // and the rest of the launch follow the selection window's first paint.
     void applicationDidFinishLaunching();
     // Creates the game window, its OpenGL view and context and the fixed OpenGL state.
     // False when no OpenGL context can be made.
     bool initWindow();
     platform::SelectionWindow* window() const { return window_; }
     void setWindow(platform::SelectionWindow* w) { window_ = w; }
+    // Loads the rule sets (writing the built-in ones when there is no file); fills the list.
     void setupGameSelections();
+    // The list's choice becomes currentRules, and its description is shown.
     void selectGame(void* sender = nullptr);
+    // Start: the chosen rule set converted, a board dealt and drawn, the selection window closed.
     void startGame(void* sender = nullptr);
+    // An "Actions" item chosen with the mouse runs the user event bound to its key.
     void checkMenuAction(platform::MenuItem* sender);
     // Starts the rule set of that name (any in the file, offered or not), as the command line
     // asks. 0 when it started; 2 when the file has no such rule set (the names are listed);
@@ -88,12 +94,15 @@ class TarnelAppDelegate {
     void updateStatusLine();
 
     // --- rules: model lookups, conversion, rules file ---
+    // Rule lookups: the first event, user event or variable of that type, key or id; null
+    // when the rule set has none.
     GameEvent* isEventSupported(int32_t eventType);
     UserEvent* isUserEventSupported(uint32_t userEventType);
     UserEvent* charIsUserAction(int8_t character);
     UserEvent* mouseUpIsUserAction();
     UserEvent* mouseDownIsUserAction();
     GameVariable* getVariable(int32_t variableID);
+    // Appends the event (owned by the queue from then on) at the queue's tail.
     void addEventToQueue(GameEvent* event);
     // Queues a copy of the supported event of that type, if the rule set supports it.
     bool queueEventOfType(uint32_t eventType);
@@ -108,24 +117,38 @@ class TarnelAppDelegate {
     std::string rulesPath() const;
 
     // --- engine: board, events and actions, input, regions, collapse, completion, scores ---
+    // Builds the board: every cell its record, filled at random when the rule set says so.
     void setupGame();
     // Deals board `number`: random() is seeded with it, so a number is one board for everyone.
     void dealBoard(uint32_t number);
     uint32_t freshBoardNumber();
+    // The piece's colour components from its colour code (and its shape, where colours are
+    // shapes).
     void setPieceColor(BoardPiece* piece);
+    // The cell at column x, row y; and the cell under a point of the drawing space (null when
+    // none is).
     BoardPiece* getBoardPieceAtX(int32_t x, int32_t y);
     BoardPiece* getBoardPieceAtWindowX(float x, float y);
+    // The event tick: announces a start, drains the queue (each event's actions in order),
+    // then draws the frame when one is due.
     void processEvents(platform::Timer* timer);
     // The event timer runs while the game has work for it (a start to announce, events queued,
     // a frame to draw or an animated one) and rests otherwise; this makes sure it runs.
     void wakeEventTimer();
     bool eventTimerHasWork() const;
+    // Queues the game-started event when a start waits to be announced.
     void checkForEvents();
+    // Runs the event's actions in list order.
     void processEvent(GameEvent* event);
+    // The number of pieces left on the board, into the variable.
     void performActionGetRemainingPieceCount(GameVariable* variable);
+    // The input poll: each queued press, release and key once, in order, turned into the rule
+    // set's user events.
     void checkUserEvents(platform::Timer* timer);
     // The game window's input listener: an event joined the queue, so the poll runs.
     void inputArrived();
+    // Runs a user event: selects or deselects the colour region under upPiece, or removes
+    // the selection.
     void processUserEvent(UserEvent* userEvent);
     // Runs the events a user event queued right away (as the event tick would).
     void runQueuedEventsNow();
@@ -151,24 +174,36 @@ class TarnelAppDelegate {
     // The Game menu's items enabled as the game now allows: the controller binds what the
     // history and the game say to the menu, the features never touch it.
     void updateGameMenu();
+    // The size of piece's colour region; and the region selected or deselected. flags, indexed
+    // by pieceID, marks what was walked.
     uint32_t getRegionColorCountForPiece(BoardPiece* piece, int32_t* flags);
     void selectRegionColorPieces(BoardPiece* piece, int32_t* flags);
     void deSelectRegionColorPieces(BoardPiece* piece, int32_t* flags);
+    // Gravity (down): pieces settle at the bottom of their columns. Empty rows (down) or
+    // columns (left) close up; full rows (down) are removed.
     void performActionCollapseInDirection(int32_t direction);
     void performActionCollapseEmptyRows(int32_t direction);
     void performActionCollapseFullRows(int32_t direction);
+    // Queues the game-over event when no colour region is large enough for a move.
     void performActionCheckForGameCompletion();
+    // Ranks the score in BestScores.dict and shows the best-score screen.
     void performActionCheckBestScores(GameAction* action);
     std::string bestScoresPath() const;
 
     // --- presentation: board, background, best-score screen ---
+    // Draws the running game's board frame now and presents what changed.
     void drawBoard();
+    // One piece at (X, Y), width x height: the 3D model for shape 1, flat shapes otherwise.
     void drawPiece(BoardPiece* piece, float X, float Y, float width, float height);
     // drawPiece with the piece model to use (read into `model` when it is none yet).
     void drawPiece(const BoardPiece& piece, float X, float Y, float width, float height,
                    Sprite*& model);
+    // Frees the piece models (forget: drops them without freeing, as at start-up).
     void clearPieceSprites(int32_t forget);
+    // The background picture as a rectangle texture.
     void loadBGTexture();
+    // The best-score screen of that list, the entry at `highlight` marked (-1: none); and a
+    // frame of its flying models.
     void displayScores(const plist::Value& scores, int32_t highlight);
     void scoresTimerFired(platform::Timer* timer);
     // The game window was exposed: what it showed may be gone, so draw it again.
