@@ -645,10 +645,9 @@ TEST(FuzzFindings, RulesFilesStartAndPlayOrSayWhyNot) {
         EXPECT_EQ(slurp(folder.path() + "/RulesDict.dict"), original);
         EXPECT_FALSE(game.launch.hasFailed());
         if (file.find("game-over-queues-itself") != std::string::npos) {
-            // A game over that checks for completion queues a game over, and so on.
-            EXPECT_NE(out.find("More than 1000 events in one tick: the rule set's events keep "
-                               "queueing each other; the rest are dropped.\n"),
-                      std::string::npos);
+            // A game over that checks for completion queues a game over again: a board's game
+            // ends once, so the queue runs dry without the guard.
+            EXPECT_EQ(out.find("More than 1000 events in one tick"), std::string::npos);
             ASSERT_NE(game.gameInfo, nullptr);
             EXPECT_EQ(game.gameInfo->eventQueue, nullptr);
         }

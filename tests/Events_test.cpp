@@ -25,7 +25,7 @@ TEST_F(EventsTest, ScoreArithmeticWrapsModulo64Bits) {
         int32_t amount;
         uint64_t variable, score, multiplier;
         uint64_t wantScore, wantMultiplier;
-        bool redraws;
+        bool asksFrame;  // the score shows: a frame is asked for (and drawn by the tick)
     };
     const uint64_t big = 0x8000000000000001ull;
     const Case cases[] = {
@@ -36,8 +36,8 @@ TEST_F(EventsTest, ScoreArithmeticWrapsModulo64Bits) {
         {"product keeps its low 64 bits", ActionAddToScore, 4, 0, 0, big, 4, big, true},
         {"multiplier", ActionAddToMultiplier, 9, 0, 0, 1, 0, 10, false},
         {"multiplier wraps", ActionAddToMultiplier, -2, 0, 0, 1, 0, ~uint64_t{0}, false},
-        {"variable times multiplier", ActionAddVariableToScore, 0, 7, 1, 10, 71, 10, false},
-        {"variable product wraps", ActionAddVariableToScore, 0, big, 0, 4, 4, 4, false},
+        {"variable times multiplier", ActionAddVariableToScore, 0, 7, 1, 10, 71, 10, true},
+        {"variable product wraps", ActionAddVariableToScore, 0, big, 0, 4, 4, 4, true},
     };
     for (const Case& c : cases) {
         game.gameInfo = makeGame(3, 3);
@@ -47,12 +47,14 @@ TEST_F(EventsTest, ScoreArithmeticWrapsModulo64Bits) {
         game.gameInfo->scoreMultiplier = c.multiplier;
         GameEvent* event = game.isEventSupported(EventGameOver);
         const uint64_t before = redraws();
+        const uint64_t asks = game.frames.asks();
         testing::internal::CaptureStdout();
         game.processEvent(event);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(game.gameInfo->score, c.wantScore) << c.what;
         EXPECT_EQ(game.gameInfo->scoreMultiplier, c.wantMultiplier) << c.what;
-        EXPECT_EQ(redraws() - before, c.redraws ? 1u : 0u) << c.what;
+        EXPECT_EQ(game.frames.asks() != asks, c.asksFrame) << c.what;
+        EXPECT_EQ(redraws(), before) << c.what << ": the event's frame is drawn once, after it";
     }
 }
 
@@ -118,15 +120,44 @@ TEST_F(EventsTest, GameStartedEventReplacesTheQueueOnce) {
     EXPECT_EQ(game.gameStarted, 0);
 }
 
-TEST_F(EventsTest, TheTickRedrawsUnlessPaused) {
+TEST_F(EventsTest, TheTickRedrawsUnlessPausedAndADrainAtOnceLeavesTheFrameToIt) {
     setBoard(game, {"A"});
+    const auto tickTimer = toolkit.scheduleRepeatingTimer(0.033, [](platform::Timer&) {});
+    const auto tick = [&] {
+        testing::internal::CaptureStdout();
+        game.processEvents(tickTimer.get());
+        testing::internal::GetCapturedStdout();
+    };
     uint64_t before = redraws();
     drain();
+    EXPECT_EQ(redraws(), before) << "a drain run at once by input or a command";
+    EXPECT_TRUE(game.frames.due());
+    tick();
     EXPECT_EQ(redraws() - before, 1u);
+    game.frameChanged();
     game.gamePaused = 1;
     before = redraws();
-    drain();
+    tick();
     EXPECT_EQ(redraws(), before);
+}
+
+TEST_F(EventsTest, AGameOverEventRunsOncePerBoardEvenWhenItQueuesItselfAgain) {
+    // A game over that checks for completion again: on a board with no move left, it queues
+    // itself once more on every run.
+    game.gameInfo = makeGame(1, 1);
+    GameAction* message = action(5, ActionShowMessage);
+    message->message = "Over";
+    addEvent(*game.gameInfo, 3, EventGameOver, {message, action(4, ActionCheckForGameCompletion)});
+    setBoard(game, {"A"});
+    queue(EventGameOver);
+    EXPECT_EQ(drain(), "processing event 3\naction 5\naction 4\n");
+    EXPECT_EQ(toolkit.alerts.size(), 1u);
+    EXPECT_EQ(game.gameInfo->eventQueue, nullptr);
+    // The next board's game ends again.
+    game.forgetMoves();
+    queue(EventGameOver);
+    EXPECT_EQ(drain(), "processing event 3\naction 5\naction 4\n");
+    EXPECT_EQ(toolkit.alerts.size(), 2u);
 }
 
 TEST_F(EventsTest, MessagesAreShownAsPlainTextAndNoDrainStartsInsideTheAlert) {

@@ -98,7 +98,8 @@ TEST_F(Commands, RestartDealsTheSameBoardAgainAndNewBoardAFreshOne) {
     EXPECT_EQ(game.gameInfo->score, 0u);
     EXPECT_EQ(game.gameInfo->scoreMultiplier, 1u);
     EXPECT_FALSE(tk.gameMenuItem(platform::GameCommand::Undo)->isEnabled());
-    EXPECT_EQ(game.gameStarted, 1) << "the start is announced again";
+    EXPECT_EQ(game.gameStarted, 0) << "the start is announced again, at once";
+    EXPECT_TRUE(game.frames.due()) << "the next tick draws the board dealt again";
 
     choose("New Board");
     EXPECT_NE(game.boardNumbers.shown(), 777u);

@@ -145,8 +145,7 @@ TEST_F(IdleFrames, EscapeDealsANewBoardThatIsDrawnAndThenRests) {
     window().postKey('\x1b', platform::kKeyCodeEscape);
     poll();
     EXPECT_GE(redraws() - before, 1u) << "the new board is drawn at once";
-    EXPECT_GE(framesOverTicks(1), 1u) << "its announced start draws the score";
-    EXPECT_EQ(framesOverTicks(10), 0u);
+    EXPECT_EQ(framesOverTicks(10), 0u) << "its start ran at once, before that frame";
 }
 
 TEST_F(IdleFrames, AnExposeRedrawsAtOnce) {

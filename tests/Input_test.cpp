@@ -161,27 +161,28 @@ TEST_F(InputTest, EscapeOnTheBestScoreScreenDealsANewBoardOfTheSameGame) {
     EXPECT_EQ(queued(), 0);
 
     window().postKey(27, platform::kKeyCodeEscape);
-    click(3, 3);  // arrives after the escape: waits for the new start
+    click(3, 3);  // arrives right after the escape: the new board's start runs at once
     poll();
-    EXPECT_EQ(game.gameStarted, 1);
+    EXPECT_EQ(game.gameStarted, 0);
     EXPECT_EQ(game.gamePaused, 0);
     EXPECT_EQ(game.gameInfo->score, 0u);
     EXPECT_EQ(game.gameInfo->scoreMultiplier, 1u);
     EXPECT_EQ(game.scoresTimer, nullptr);
     EXPECT_EQ(toolkit.liveTimerCount(0.033), 0) << "the best-score screen's timer is gone";
-    EXPECT_EQ(game.upPiece, nullptr);
-    EXPECT_EQ(game.downPiece, nullptr);
     EXPECT_EQ(game.prevKeyCode, platform::kKeyCodeEscape);
+    EXPECT_EQ(game.prevEventType, platform::InputEvent::LeftMouseUp);
     ASSERT_EQ(game.gameInfo->boardSpec.pieces.size(), 64u);
-    for (const BoardPiece& p : game.gameInfo->boardSpec.pieces) {
-        EXPECT_NE(p.pieceID, 0u);
-        EXPECT_EQ(p.selected, 0);
-    }
-    EXPECT_EQ(window().queue.size(), 2u);
-    tickEvents();
-    poll();
+    for (const BoardPiece& p : game.gameInfo->boardSpec.pieces) EXPECT_NE(p.pieceID, 0u);
+    // The click behind the escape was taken in the same poll, on the new board: it selected
+    // the region it clicked, nothing else.
     EXPECT_TRUE(window().queue.empty());
     EXPECT_EQ(game.upPiece, game.getBoardPieceAtX(3, 3));
+    EXPECT_EQ(game.downPiece, game.getBoardPieceAtX(3, 3));
+    std::vector<int32_t> flags((8 + 1) * 8);
+    const uint32_t region = game.getRegionColorCountForPiece(game.upPiece, flags.data());
+    uint32_t selected = 0;
+    for (const BoardPiece& p : game.gameInfo->boardSpec.pieces) selected += p.selected;
+    EXPECT_EQ(selected, region >= 2 ? region : 0u);
 }
 
 TEST_F(InputTest, ColourRegionWithoutAClickedPieceIsIgnored) {
@@ -284,6 +285,21 @@ TEST_F(InputTest, ArrowsHomeAndEndStayOnTheBoard) {
     }
     EXPECT_EQ(board(), "AAB BCB CCA") << "moving the cursor changes nothing on the board";
     EXPECT_EQ(game.overlayCells(), std::vector<uint32_t>{4}) << "column 1, row 1 of 3";
+}
+
+TEST_F(InputTest, TheHoverOutlineOffersWhatAClickWouldSelectAndLeavesASelectionToItsFrame) {
+    setBoard(game, {"AAB", "BCB", "CCA"});
+    const auto [x, y] = centre(0, 0);
+    game.pointerMoved(true, x, y);
+    EXPECT_EQ(game.focus.hover(), (std::vector<uint32_t>{0, 1})) << "the region under it";
+    click(0, 0);
+    poll();
+    EXPECT_EQ(board(), "aaB BCB CCA");
+    EXPECT_TRUE(game.focus.hover().empty()) << "selected: its frame shows, not an outline";
+    EXPECT_TRUE(game.overlayCells().empty());
+    click(0, 0);  // taken back: the outline offers it again
+    poll();
+    EXPECT_EQ(game.focus.hover(), (std::vector<uint32_t>{0, 1}));
 }
 
 }  // namespace

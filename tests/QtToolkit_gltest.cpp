@@ -940,6 +940,81 @@ TEST(Launch, SigtermSigintAndSighupEndTheGameCleanlyAlsoDuringAnAlert) {
     }
 }
 
+// A game over that checks for completion again: on a board of one cell there is never a move,
+// so each run of it would queue it once more.
+const char* const kGameOverAgain = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>Zorede</key>
+	<dict>
+		<key>GameName</key><string>Zorede</string>
+		<key>BoardWidth</key><integer>1</integer>
+		<key>BoardHeight</key><integer>1</integer>
+		<key>SetupRandomFill</key><integer>1</integer>
+		<key>SquareShapes</key><integer>1</integer>
+		<key>SupportedEvents</key>
+		<array>
+			<dict>
+				<key>EventID</key><integer>1</integer>
+				<key>EventType</key><integer>8</integer>
+				<key>ActionList</key>
+				<array>
+					<dict><key>ActionID</key><integer>1</integer><key>ActionType</key><integer>21</integer></dict>
+				</array>
+			</dict>
+			<dict>
+				<key>EventID</key><integer>2</integer>
+				<key>EventType</key><integer>11</integer>
+				<key>ActionList</key>
+				<array>
+					<dict><key>ActionID</key><integer>3</integer><key>ActionType</key><integer>21</integer></dict>
+					<dict><key>ActionID</key><integer>2</integer><key>ActionType</key><integer>23</integer>
+						<key>Message</key><string>Over</string></dict>
+				</array>
+			</dict>
+		</array>
+	</dict>
+</dict>
+</plist>
+)";
+
+TEST(Launch, AGameOverThatQueuesItselfAlertsOnceAndASignalAtTheAlertEndsTheGame) {
+    if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    XServer x(true);
+    ASSERT_FALSE(x.display.empty());
+    for (bool answer : {true, false}) {
+        SCOPED_TRACE(answer ? "the alert answered" : "SIGTERM at the alert");
+        GameFolder folder;
+        writeText(folder.path("RulesDict.dict"), kGameOverAgain);
+        Child game({folder.path("tarnel"), "--game", "Zorede"}, kOnDisplay(x),
+                   folder.path("out.txt"), folder.path("err.txt"));
+        ASSERT_FALSE(waitForGameWindow(x.display, 20000).empty()) << slurp(folder.path("err.txt"));
+        ASSERT_TRUE(waitForWindows(x.display, 2, 10000)) << "the game over's alert";
+        usleep(300000);
+        if (answer) {
+            xdotoolOn(x.display, "key Return");
+            for (int i = 0; i < 100 && visibleWindows(x.display, ".", 0).size() > 1; ++i)
+                usleep(50000);
+            // No second alert comes: the board's game ended once.
+            usleep(1000000);
+            EXPECT_EQ(visibleWindows(x.display, ".", 0).size(), 1u);
+            const std::string out = slurp(folder.path("out.txt"));
+            size_t runs = 0;
+            for (size_t at = out.find("processing event 2\n"); at != std::string::npos;
+                 at = out.find("processing event 2\n", at + 1))
+                ++runs;
+            EXPECT_EQ(runs, 1u) << out;
+            xdotoolOn(x.display, "key ctrl+q");
+            EXPECT_EQ(game.waitForExit(10000), 0);
+        } else {
+            game.signal(SIGTERM);
+            // Ended by itself and at once, not after a backlog of alerts.
+            EXPECT_EQ(game.waitForExit(5000), 128 + SIGTERM) << slurp(folder.path("err.txt"));
+            EXPECT_FALSE(game.killed());
+        }
+    }
+}
+
 // A window manager that crashed or was killed leaves its check window named on the root
 // window; the game starts and draws all the same (the bitmap font's set-up looked at that
 // window and ended the process).

@@ -8,3 +8,11 @@ add_test(NAME EndToEnd.PlayZoredeThroughTheWindow
 # Alone on the machine: it reads frames as they come, so a loaded machine only slows it.
 set_tests_properties(EndToEnd.PlayZoredeThroughTheWindow PROPERTIES
   LABELS "e2e" TIMEOUT 600 RUN_SERIAL TRUE)
+
+# Bursts of keys and clicks: the game comes to rest after them, and every move in a burst counts.
+add_test(NAME EndToEnd.InputBurstsLeaveNoBacklog
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xvfb ${TARNEL_PYTHON3}
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/input_bursts.py $<TARGET_FILE:tarnel>
+    ${CMAKE_BINARY_DIR}/e2e-screenshots/bursts)
+set_tests_properties(EndToEnd.InputBurstsLeaveNoBacklog PROPERTIES
+  LABELS "e2e" TIMEOUT 600 RUN_SERIAL TRUE)

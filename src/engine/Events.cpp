@@ -28,10 +28,14 @@ void TarnelAppDelegate::processEvents(platform::Timer* timer) {
             gameInfo->clearEventQueue();
             break;
         }
-        printf("processing event %d\n", static_cast<int32_t>(head->eventID));
-        // From its game-over event on, a board's moves stay made.
+        // A board's game ends once: a game-over event queued again (by a rule set whose
+        // game over checks for completion, say) is dropped. From it on, the moves stay made.
+        const bool again = head->eventType == EventGameOver && history.movesClosed();
         if (head->eventType == EventGameOver) history.closeMoves();
-        processEvent(head);
+        if (!again) {
+            printf("processing event %d\n", static_cast<int32_t>(head->eventID));
+            processEvent(head);
+        }
         // Read after the actions ran: they may have queued more behind this one.
         gameInfo->eventQueue = head->next;
         delete head;
@@ -40,8 +44,10 @@ void TarnelAppDelegate::processEvents(platform::Timer* timer) {
     updateStatusLine();
     updateHover();
     updateGameMenu();
-    // A frame identical to the one on screen is not drawn again.
-    if (!gamePaused && (frames.due() || boardFrameIsAnimated())) drawBoard();
+    // The tick draws: a frame identical to the one on screen is not drawn again. A drain run
+    // at once by input or a command leaves the frame to the input's end or to the next tick,
+    // so that a burst of them draws once.
+    if (timer && !gamePaused && (frames.due() || boardFrameIsAnimated())) drawBoard();
     // Nothing left to do: the timer rests (waking 30 times a second costs more than all the
     // game's idle work) until a change wakes it again.
     if (timer && !eventTimerHasWork()) eventTimer.reset();
@@ -69,22 +75,22 @@ void TarnelAppDelegate::processEvent(GameEvent* event) {
         switch (action->actionType) {
             case ActionAddToScore:
                 gameInfo->score += amount * gameInfo->scoreMultiplier;
-                drawBoard();
+                frameChanged();
                 break;
             case ActionAddToMultiplier:
                 gameInfo->scoreMultiplier += amount;
                 break;
             case ActionCollapseInDirection:
                 performActionCollapseInDirection(action->direction);
-                drawBoard();
+                frameChanged();
                 break;
             case ActionCollapseEmptyRows:
                 performActionCollapseEmptyRows(action->direction);
-                drawBoard();
+                frameChanged();
                 break;
             case ActionCollapseFullRows:
                 performActionCollapseFullRows(action->direction);
-                drawBoard();
+                frameChanged();
                 break;
             case ActionCheckForGameCompletion:
                 performActionCheckForGameCompletion();
@@ -95,7 +101,7 @@ void TarnelAppDelegate::processEvent(GameEvent* event) {
             case ActionShowMessage:
                 // The player reads the message over the game as it is now.
                 updateStatusLine();
-                drawBoard();
+                if (frames.due()) drawBoard();
                 // The rule set's text is shown as it is, never used as a format.
                 toolkit.runAlert(" ", action->message.value_or(std::string()), "OK");
                 // The alert lay over the window.

@@ -60,8 +60,10 @@ std::vector<uint32_t> BoardFocus::hoverRegion(const GameInfo* game,
     if (!pointerOver_ || cursorShown_ || paused || !board::hasCells(game) || !under) return {};
     if (!click || click->userEventType != UserSelectColorRegion) return {};
     const BoardSpec& board = game->boardSpec;
-    std::vector<uint32_t> region =
-        board::colourRegion(board, board::cellIndex(board, under->x, under->y));
+    const uint32_t start = board::cellIndex(board, under->x, under->y);
+    // A click on a selection deselects it: an outline there would only hide its frame.
+    if (board.pieces[start].selected) return {};
+    std::vector<uint32_t> region = board::colourRegion(board, start);
     // Too small to select: a click would do nothing, so nothing is promised.
     if (region.size() < click->minimumPieces) return {};
     return region;

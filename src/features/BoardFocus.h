@@ -40,7 +40,7 @@ class BoardFocus {
 
     // The colour region under `under` (the pointer's cell) that `click` would select, as cell
     // indices in ascending order; none while the cursor shows, play is paused, the click is no
-    // region selection or the region is too small for it.
+    // region selection, the region is selected already or is too small for it.
     std::vector<uint32_t> hoverRegion(const GameInfo* game, std::optional<board::Cell> under,
                                       const UserEvent* click, bool paused) const;
     // The outline as the game now is (set by whoever changed what it covers).

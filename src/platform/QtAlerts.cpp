@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/MyWindow.h"
+#include "platform/QtApplication.h"
 #include "platform/QtToolkitInternal.h"
 #include "platform/X11WindowManager.h"
 
@@ -43,6 +44,8 @@ QWidget* QtToolkit::Impl::modalParent() const {
 
 void QtToolkit::runAlert(const std::string& title, const std::string& message,
                          const std::string& button) {
+    // The run is ending: nobody is there to answer.
+    if (applicationEnding()) return;
     ModalGuard guard(*d_);
     QMessageBox box(d_->modalParent());
     box.setWindowTitle(QString::fromStdString(title));

@@ -294,6 +294,7 @@ bool displayReachable(const CommandLine& cl, Probe& probe) {
 
 int signalPipe[2] = {-1, -1};
 volatile sig_atomic_t endingSignal = 0;
+bool ending = false;
 
 extern "C" void onEndingSignal(int sig) {
     if (endingSignal) {
@@ -318,7 +319,9 @@ void endOnSignals(QObject* owner) {
         unsigned char buffer[16];
         while (read(signalPipe[0], buffer, sizeof buffer) > 0) {
         }
-        // Every loop ends, an alert's too: the alert returns as if answered.
+        // Every loop ends, an alert's too: the alert returns as if answered, and no other
+        // shows.
+        ending = true;
         QCoreApplication::exit(128 + endingSignal);
     });
     struct sigaction action {};
@@ -334,7 +337,12 @@ void restoreSignals() {
 
 }  // namespace
 
+bool platform::applicationEnding() {
+    return ending;
+}
+
 void platform::exitApplication(int status) {
+    ending = true;
     QCoreApplication::exit(status);
 }
 

@@ -34,5 +34,8 @@ int runApplication(int argc, char** argv, Application& application);
 
 // Ends the running loop (an alert's too) with status as the application's exit status.
 void exitApplication(int status);
+// True once the run is ending (a signal, or exitApplication): alerts asked for from then on are
+// not shown, so that an action list of them cannot keep an ending game alive.
+bool applicationEnding();
 
 }  // namespace platform

@@ -66,10 +66,13 @@ void TarnelAppDelegate::restartGame(uint32_t number) {
         engine::loadRestartProjection(winWidth, winHeight);
     forgetMoves();
     dealBoard(number);
-    drawBoard();
     gameStarted = 1;
     gamePaused = 0;
     wakeEventTimer();
+    // The start is announced at once, not at the next tick: input behind it need not wait,
+    // and the new board is drawn with what its start event did (by the input that asked for
+    // it, or by the next tick).
+    if (!drainingEvents) processEvents(nullptr);
 }
 
 void TarnelAppDelegate::newBoard() {

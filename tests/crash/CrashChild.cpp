@@ -56,6 +56,7 @@ int scores(const std::string& folder, int fd) {
         game.gameInfo->scoreMultiplier = 1;
         game.gameInfo->score = kFirstScore - n;
         game.gamePaused = 0;
+        game.forgetMoves();  // each game end is another board's: a board's game ends once
         if (!game.queueEventOfType(EventGameOver)) return 2;
         game.processEvents(nullptr);
         report(fd, n);
@@ -75,6 +76,7 @@ int rank(const std::string& folder, int fd, const std::string& name, uint64_t co
         game.gameInfo->scoreMultiplier = 1;
         game.gameInfo->score = kFirstScore - n;  // each better than the last: always ranks
         game.gamePaused = 0;
+        game.forgetMoves();
         if (!game.queueEventOfType(EventGameOver)) return 2;
         game.processEvents(nullptr);
         if (tk.alerts.empty() || tk.alerts.back().message != "You got one of the best scores!")
