@@ -160,9 +160,8 @@ class TarnelAppDelegate {
     void pointerMoved(bool over, float x, float y);
 
     // --- undo and redo (the steps are kept by `history`) ---
-    // The game as an undo step, and an undo step put back.
-    features::UndoStep currentState() const;
-    void restoreState(const features::UndoStep& step);
+    // A move was taken back or done again: the board on screen follows.
+    void movesChangedBoard();
     // Called before a removal empties its cells.
     void recordMove();
     bool canUndo() const;

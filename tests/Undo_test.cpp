@@ -149,3 +149,48 @@ TEST_F(EngineFixture, UndoBringsBackTheMultiplierAndTheVariablesTheMoveChanged) 
 }
 
 }  // namespace
+
+namespace {
+
+// On the largest board a step keeps the cells the move changed, not the board: a removal at
+// the foot of one column moves that column's pieces and nothing else.
+TEST_F(EngineFixture, AStepOnTheLargestBoardKeepsOnlyWhatTheMoveChanged) {
+    game.gameInfo = makeZorede();
+    std::vector<std::string> columns(255, std::string(255, 'A'));
+    for (size_t x = 0; x < 255; ++x)
+        for (size_t y = 0; y < 255; ++y) columns[x][y] = (x + y) % 2 ? 'B' : 'C';
+    columns[0][0] = columns[0][1] = 'D';   // the region of two the moves take
+    columns[254] = std::string(255, 'E');  // a move left, so that the game goes on
+    setBoard(game, columns);
+    const std::vector<std::string> dealt = boardText(game);
+    UserEvent* select = game.isUserEventSupported(UserSelectColorRegion);
+    UserEvent* remove = game.isUserEventSupported(UserRemoveSelection);
+    testing::internal::CaptureStdout();
+    for (int move = 0; move < 3; ++move) {
+        game.upPiece = game.getBoardPieceAtX(0, 0);
+        game.processUserEvent(select);
+        game.processUserEvent(remove);
+        game.processEvents(nullptr);
+        // The next region of two: the foot of column 0 again.
+        BoardPiece* a = game.getBoardPieceAtX(0, 0);
+        BoardPiece* b = game.getBoardPieceAtX(0, 1);
+        a->color = b->color = 4;
+        game.setPieceColor(a);
+        game.setPieceColor(b);
+    }
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(game.history.undoSteps(), 3u);
+    ASSERT_TRUE(game.canUndo());
+    game.undoMove();  // closes the last move into its step
+    // Each step holds one column (every cell of it moved down by two), whatever the board's
+    // size: three columns' worth, where whole boards would be 195,075 cells.
+    EXPECT_LE(game.history.cellsKept(), 3 * 255u);
+    EXPECT_GE(game.history.cellsKept(), 3 * 2u) << "the removed pieces at least";
+    game.undoMove();
+    game.undoMove();
+    EXPECT_FALSE(game.canUndo());
+    EXPECT_TRUE(boardText(game) == dealt) << "every move taken back";
+    EXPECT_EQ(game.gameInfo->score, 0u);
+}
+
+}  // namespace

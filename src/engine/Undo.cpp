@@ -1,24 +1,19 @@
-// Undo and redo, as the controller runs them: the history keeps the steps; the game is put
-// back from them here, and the Game menu follows what the history allows.
+// Undo and redo, as the controller runs them: the history keeps what each move changed and
+// puts it back into the game; the controller redraws and lets the Game menu follow.
 #include "TarnelAppDelegate.h"
 #include "engine/Engine.h"
 
-features::UndoStep TarnelAppDelegate::currentState() const {
-    return gameInfo ? features::stepOf(*gameInfo) : features::UndoStep{};
-}
-
-void TarnelAppDelegate::restoreState(const features::UndoStep& step) {
-    if (!gameInfo || !features::restoreStep(*gameInfo, step)) return;
+void TarnelAppDelegate::movesChangedBoard() {
     // The clicked cells belong to the board as it was.
     downPiece = upPiece = nullptr;
     frameChanged();  // the cells that differ are found and redrawn
+    updateGameMenu();
 }
 
 void TarnelAppDelegate::recordMove() {
     if (!gameInfo) return;
     // A second removal before the first one's events ran is part of the same step.
-    if (history.recordMove([this] { return currentState(); }, gameInfo->eventQueue != nullptr))
-        updateGameMenu();
+    if (history.recordMove(*gameInfo, gameInfo->eventQueue != nullptr)) updateGameMenu();
 }
 
 bool TarnelAppDelegate::canUndo() const {
@@ -30,15 +25,11 @@ bool TarnelAppDelegate::canRedo() const {
 }
 
 void TarnelAppDelegate::undoMove() {
-    if (!canUndo()) return;
-    restoreState(history.undo(currentState()));
-    updateGameMenu();
+    if (gameInfo && history.undo(*gameInfo)) movesChangedBoard();
 }
 
 void TarnelAppDelegate::redoMove() {
-    if (!canRedo()) return;
-    restoreState(history.redo(currentState()));
-    updateGameMenu();
+    if (gameInfo && history.redo(*gameInfo)) movesChangedBoard();
 }
 
 void TarnelAppDelegate::forgetMoves() {

@@ -4,54 +4,125 @@
 
 namespace features {
 
-UndoStep stepOf(const GameInfo& game) {
+namespace {
+
+BoardPiece unselected(BoardPiece p) {
+    p.selected = 0;
+    return p;
+}
+
+bool samePiece(const BoardPiece& a, const BoardPiece& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.color == b.color &&
+           a.shape == b.shape && a.x == b.x && a.y == b.y && a.pieceID == b.pieceID &&
+           a.selected == b.selected;
+}
+
+std::vector<uint64_t> variablesOf(const GameInfo& game) {
+    std::vector<uint64_t> values;
+    for (const GameVariable* v = game.variables; v; v = v->next) values.push_back(v->value);
+    return values;
+}
+
+void setVariables(GameInfo& game, const std::vector<uint64_t>& values) {
+    size_t i = 0;
+    for (GameVariable* v = game.variables; v && i < values.size(); v = v->next)
+        v->value = values[i++];
+}
+
+// Taken back or done again, a move leaves nothing selected.
+void clearSelection(GameInfo& game) {
+    for (BoardPiece& p : game.boardSpec.pieces) p.selected = 0;
+}
+
+}  // namespace
+
+GameSnapshot snapshotOf(const GameInfo& game) {
+    GameSnapshot s;
+    s.pieces = game.boardSpec.pieces;
+    for (BoardPiece& p : s.pieces) p.selected = 0;
+    s.score = game.score;
+    s.scoreMultiplier = game.scoreMultiplier;
+    s.variables = variablesOf(game);
+    return s;
+}
+
+UndoStep stepBetween(const GameSnapshot& before, const GameInfo& now) {
     UndoStep step;
-    step.pieces = game.boardSpec.pieces;
-    for (BoardPiece& p : step.pieces) p.selected = 0;
-    step.score = game.score;
-    step.scoreMultiplier = game.scoreMultiplier;
-    for (const GameVariable* v = game.variables; v; v = v->next) step.variables.push_back(v->value);
+    const std::vector<BoardPiece>& cells = now.boardSpec.pieces;
+    for (size_t i = 0; i < cells.size() && i < before.pieces.size(); ++i) {
+        const BoardPiece after = unselected(cells[i]);
+        if (!samePiece(before.pieces[i], after))
+            step.cells.push_back({static_cast<uint32_t>(i), before.pieces[i], after});
+    }
+    step.cells.shrink_to_fit();
+    step.scoreBefore = before.score;
+    step.scoreAfter = now.score;
+    step.multiplierBefore = before.scoreMultiplier;
+    step.multiplierAfter = now.scoreMultiplier;
+    step.variablesBefore = before.variables;
+    step.variablesAfter = variablesOf(now);
     return step;
 }
 
-bool restoreStep(GameInfo& game, const UndoStep& step) {
-    if (step.pieces.size() != game.boardSpec.pieces.size()) return false;
-    game.boardSpec.pieces = step.pieces;
-    game.score = step.score;
-    game.scoreMultiplier = step.scoreMultiplier;
-    size_t i = 0;
-    for (GameVariable* v = game.variables; v && i < step.variables.size(); v = v->next)
-        v->value = step.variables[i++];
-    return true;
+void MoveHistory::closeOpenMove(const GameInfo& game) {
+    if (!open_) return;
+    if (open_->pieces.size() == game.boardSpec.pieces.size())
+        undo_.push_back(stepBetween(*open_, game));
+    open_.reset();
 }
 
-bool MoveHistory::recordMove(const std::function<UndoStep()>& before, bool partOfLastMove) {
+bool MoveHistory::recordMove(const GameInfo& game, bool partOfLastMove) {
     if (closed_) return false;
     // A second removal before the first one's events ran is part of the same step.
-    if (partOfLastMove && !undo_.empty()) return false;
-    undo_.push_back(before());
+    if (partOfLastMove && (open_ || !undo_.empty())) return false;
+    closeOpenMove(game);
+    open_ = snapshotOf(game);
     redo_.clear();
     return true;
 }
 
-UndoStep MoveHistory::undo(UndoStep now) {
-    redo_.push_back(std::move(now));
-    UndoStep back = std::move(undo_.back());
+bool MoveHistory::undo(GameInfo& game) {
+    if (!canUndo()) return false;
+    closeOpenMove(game);
+    if (undo_.empty()) return false;
+    UndoStep step = std::move(undo_.back());
     undo_.pop_back();
-    return back;
+    for (const UndoStep::Cell& c : step.cells)
+        if (c.index < game.boardSpec.pieces.size()) game.boardSpec.pieces[c.index] = c.before;
+    clearSelection(game);
+    game.score = step.scoreBefore;
+    game.scoreMultiplier = step.multiplierBefore;
+    setVariables(game, step.variablesBefore);
+    redo_.push_back(std::move(step));
+    return true;
 }
 
-UndoStep MoveHistory::redo(UndoStep now) {
-    undo_.push_back(std::move(now));
-    UndoStep again = std::move(redo_.back());
+bool MoveHistory::redo(GameInfo& game) {
+    if (!canRedo()) return false;
+    UndoStep step = std::move(redo_.back());
     redo_.pop_back();
-    return again;
+    for (const UndoStep::Cell& c : step.cells)
+        if (c.index < game.boardSpec.pieces.size()) game.boardSpec.pieces[c.index] = c.after;
+    clearSelection(game);
+    game.score = step.scoreAfter;
+    game.scoreMultiplier = step.multiplierAfter;
+    setVariables(game, step.variablesAfter);
+    undo_.push_back(std::move(step));
+    return true;
 }
 
 void MoveHistory::forget() {
+    open_.reset();
     undo_.clear();
     redo_.clear();
     closed_ = false;
+}
+
+size_t MoveHistory::cellsKept() const {
+    size_t n = open_ ? open_->pieces.size() : 0;
+    for (const auto* list : {&undo_, &redo_})
+        for (const UndoStep& s : *list) n += s.cells.size();
+    return n;
 }
 
 }  // namespace features
