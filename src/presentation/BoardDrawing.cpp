@@ -315,6 +315,8 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
         shown[i] = shownCell(game.boardSpec.pieces[i]);
         needsModel = needsModel || (shown[i].pieceID && shown[i].shape == 1);
     }
+    // Pieces too small for the model are drawn flat: no model to wait for.
+    needsModel = needsModel && presentation::pieceShowsModel(l.pieceWidth);
     const std::string score = scoreText(game);
     const std::vector<uint32_t> overlay = overlays ? overlayCells() : std::vector<uint32_t>{};
 
@@ -397,7 +399,7 @@ void TarnelAppDelegate::drawPiece(const BoardPiece& piece, float X, float Y, flo
                                   Sprite*& model) {
     // A selected model spins with the frames and turns after the pointer.
     presentation::ModelTurn turn{};
-    const bool turned = piece.shape == 1 && piece.selected;
+    const bool turned = piece.shape == 1 && piece.selected && presentation::pieceShowsModel(w);
     if (turned) {
         float mx = 0, my = 0;
         gameWindow->mouseLocationOnScreen(mx, my);

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "presentation/BitmapFont.h"
+#include "presentation/PieceShapes.h"
 
 namespace presentation {
 
 namespace {
 
 // A selected 3D piece turns every frame and after the pointer.
-bool spins(const ShownCell& c) {
-    return c.pieceID != 0 && c.selected && c.shape == 1;
+bool spins(const ShownCell& c, const BoardLayout& l) {
+    return c.pieceID != 0 && c.selected && c.shape == 1 && pieceShowsModel(l.pieceWidth);
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ std::optional<std::vector<Rect>> changedRects(const FrameCache& cache,
                     Y + l.pieceHeight + o.top};
     };
     for (size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] == cache.cells[i] && !spins(shown[i])) continue;
+        if (shown[i] == cache.cells[i] && !spins(shown[i], l)) continue;
         dirty.push_back(cellRect(static_cast<int64_t>(i / rows), static_cast<int64_t>(i % rows)));
     }
     for (const auto& [x, y] : asked)

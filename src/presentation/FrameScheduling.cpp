@@ -3,6 +3,8 @@
 // A piece of input draws its frame at its end; the event tick draws while a frame is due or a
 // piece spins. Drawing itself only reads the game.
 #include "TarnelAppDelegate.h"
+#include "presentation/Drawing.h"
+#include "presentation/PieceShapes.h"
 
 namespace {
 constexpr double kEventInterval = 0.033;
@@ -21,6 +23,8 @@ void TarnelAppDelegate::wakeEventTimer() {
 
 bool TarnelAppDelegate::boardFrameIsAnimated() const {
     if (!gameInfo) return false;
+    // Pieces too small for the model are flat: nothing turns.
+    if (!presentation::pieceShowsModel(presentation::layoutFor(*gameInfo).pieceWidth)) return false;
     for (const BoardPiece& piece : gameInfo->boardSpec.pieces)
         if (piece.pieceID != 0 && piece.selected && piece.shape == 1) return true;
     return false;

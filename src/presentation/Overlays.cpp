@@ -114,16 +114,20 @@ void TarnelAppDelegate::drawOverlays() {
             if (!inside(x, y + 1)) s.insert(s.end(), {x0, y1, x1, y1});
         }
         const float gold[3] = {1.0f, 0.85f, 0.0f};
-        drawEdges(s, 5.0f, 2.0f, gold);
+        // As wide as the gap between pieces allows, thinner on small cells.
+        drawEdges(s, std::clamp(l.cellWidth / 8, 1.0f, 5.0f),
+                  std::clamp(l.cellWidth / 20, 1.0f, 2.0f), gold);
     }
     if (cursorShown) {
-        const float inset = std::min(4.0f, l.pieceWidth / 6);
+        // Inside the piece; around the cell where the piece is too small to hold it.
+        const float inset = l.pieceWidth < 6 ? -1.5f : std::min(4.0f, l.pieceWidth / 6);
         const float x0 = focus.cursorX() * l.cellWidth + l.leftEdge + inset;
         const float y0 = focus.cursorY() * l.cellHeight + l.margin + inset;
         std::vector<float> s;
         addRectangle(s, x0, y0, x0 + l.pieceWidth - 2 * inset, y0 + l.pieceHeight - 2 * inset);
         const float white[3] = {1.0f, 1.0f, 1.0f};
-        drawEdges(s, 6.0f, 3.0f, white);
+        drawEdges(s, std::clamp(l.cellWidth / 7, 1.0f, 6.0f),
+                  std::clamp(l.cellWidth / 16, 1.0f, 3.0f), white);
     }
     glLineWidth(1.0f);
     glPointSize(1.0f);

@@ -15,6 +15,27 @@ void vertex(double x, double y) {
     glVertex2f(static_cast<float>(x), static_cast<float>(y));
 }
 
+// Below this width (drawing units) the model, 4 narrower than its piece, would shrink to a dot
+// and then turn inside out: such pieces are drawn flat.
+constexpr float kSmallestModelPiece = 6.0f;
+
+// A piece too small for its shape: a square of its colour, unlit, over its cell with a gap of
+// one unit to its neighbours (none where the cell is smaller than five units).
+void drawFlatSquare(float X, float Y, float w, float h) {
+    const float grow = w < 2 ? 1.5f : 1.0f;
+    const GLboolean lighting = glIsEnabled(GL_LIGHTING);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glBegin(GL_QUADS);
+    glVertex2f(X - grow, Y - grow);
+    glVertex2f(X + w + grow, Y - grow);
+    glVertex2f(X + w + grow, Y + h + grow);
+    glVertex2f(X - grow, Y + h + grow);
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+    if (lighting) glEnable(GL_LIGHTING);
+}
+
 // The piece model, scaled so that it is 4 narrower than a piece w wide.
 Sprite* loadScaledPieceModel(float w) {
     Sprite* model = loadPieceModel();
@@ -47,6 +68,10 @@ void drawModel(Sprite* model, const BoardPiece& piece, float X, float Y, float w
 
 }  // namespace
 
+bool pieceShowsModel(float pieceWidth) {
+    return pieceWidth >= kSmallestModelPiece;
+}
+
 void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h, Sprite*& model,
                     const ModelTurn* turn) {
     glColor3f(piece.red, piece.green, piece.blue);
@@ -56,6 +81,10 @@ void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h,
     const double x = X, y = Y, pw = w, ph = h;
     switch (piece.shape) {
         case 1:
+            if (!pieceShowsModel(w)) {
+                drawFlatSquare(X, Y, w, h);
+                break;
+            }
             if (!model) model = loadScaledPieceModel(w);
             drawModel(model, piece, X, Y, w, turn);
             break;
@@ -167,7 +196,8 @@ void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h,
     }
 
     if (piece.selected) {
-        glLineWidth(2.0f);
+        // Thin on small pieces, so that the frame does not cover them.
+        glLineWidth(w < 8 ? 1.0f : 2.0f);
         glColor3f(0.5f, 0.1f, 0.1f);
         glBegin(GL_LINE_STRIP);
         glVertex2f(X - 1, Y - 1);

@@ -7,6 +7,10 @@
 
 namespace presentation {
 
+// Whether pieces pieceWidth wide show the piece model (shape 1): below that they are flat
+// squares of their colour, which neither spin nor turn.
+bool pieceShowsModel(float pieceWidth);
+
 // How a selected piece model is turned, in degrees about the y and z axes.
 struct ModelTurn {
     float yAngle, zAngle;
