@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PresentationTestWindow.h"
+#include "board/Board.h"
 
 using testsupport::DrawingRig;
 using testsupport::RGB;
@@ -325,6 +326,36 @@ class ModelPieces : public BoardDrawing {
         return hi - lo;
     }
 };
+
+// Cells too small for the model (its scale would fall to nothing and below, mirroring it over
+// its neighbours) hold flat squares of the piece's colour: every cell shows its own colour,
+// nothing turns, and no model is read for them.
+TEST_F(ModelPieces, CellsTooSmallForTheModelAreFlatSquaresOfTheirColour) {
+    for (int rows : {120, 255}) {
+        SCOPED_TRACE(rows);
+        makeBoard(rows, rows, 1);
+        tint();
+        piece(5, 5).selected = 1;
+        rig.controller.drawBoard();
+        rig.screenshot("board-small-cells-" + std::to_string(rows));
+        EXPECT_EQ(rig.controller.pieceSprites[1], nullptr) << "no model for flat pieces";
+        EXPECT_FALSE(rig.controller.boardFrameIsAnimated()) << "a flat piece does not spin";
+        const board::BoardLayout l = board::layoutFor(*rig.controller.gameInfo, 1024, 768);
+        int wrong = 0;
+        for (int x = 0; x < rows; x += 7) {
+            for (int y = 0; y < rows; y += 11) {
+                if (x == 5 && y == 5) continue;
+                const RGB c = px(x * l.cellWidth + l.leftEdge + l.pieceWidth / 2,
+                                 y * l.cellHeight + l.margin + l.pieceHeight / 2);
+                const RGB want{static_cast<uint8_t>(x % 3 == 0 ? 255 : 0),
+                               static_cast<uint8_t>(x % 3 == 1 ? 255 : 0),
+                               static_cast<uint8_t>(x % 3 == 2 ? 255 : 0)};
+                if (!near(c, want, 8)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "cells not in their piece's own colour";
+    }
+}
 
 TEST_F(ModelPieces, SolidLitTintedModelsInEveryCell) {
     makeBoard(8, 8, 1);
