@@ -30,6 +30,14 @@ class FrameSchedule {
         cells_.emplace_back(x, y);
     }
 
+    // What the screen showed is gone (an expose), though the frame drawn last still holds: it
+    // is shown whole again, and only what changed is drawn anew.
+    void shownAgain() {
+        due_ = true;
+        ++asks_;
+        showAll_ = true;
+    }
+
     // A frame is due: the one on screen no longer shows the game.
     bool due() const { return due_; }
     // How many times a frame was asked for: a piece of work that asked draws its frame at
@@ -38,12 +46,15 @@ class FrameSchedule {
     // A frame is being drawn from the game as it is now (or none can be): none is due.
     void drawing() { due_ = false; }
 
-    // What the next frame must repaint beyond what differs: all of it, or these cells.
+    // What the next frame must repaint beyond what differs: all of it, or these cells; and
+    // whether it must show all of it again.
     bool wholeAsked() const { return whole_; }
+    bool showAllAsked() const { return showAll_; }
     const std::vector<std::pair<int32_t, int32_t>>& cellsAsked() const { return cells_; }
     // A frame repainted what was asked.
     void asksServed() {
         whole_ = false;
+        showAll_ = false;
         cells_.clear();
     }
 
@@ -51,6 +62,7 @@ class FrameSchedule {
     bool due_ = true;
     uint64_t asks_ = 0;
     bool whole_ = true;
+    bool showAll_ = false;
     std::vector<std::pair<int32_t, int32_t>> cells_;
 };
 

@@ -67,6 +67,7 @@ class QtGLView : public GLView {
     void setExposeListener(std::function<void()> l) override {
         window->exposeListener = std::move(l);
     }
+    bool isExposed() const override { return window->isExposed(); }
     // Partial presenting where the GLX server side offers it (Mesa's own extension).
     void findCopySubBuffer() {
         copySubBuffer_ = nullptr;

@@ -97,6 +97,9 @@ class GLView {
     // the listener draws the frame again. Drawing from inside the listener is fine. Views
     // that are never exposed (test views) may ignore it.
     virtual void setExposeListener(std::function<void()> /*listener*/) {}
+    // False while the view is not on screen (not yet shown, or hidden): a frame drawn then is
+    // never seen, and the expose that shows the view draws one.
+    virtual bool isExposed() const { return true; }
 };
 
 class GameWindow {

@@ -372,6 +372,8 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
                        std::max(box[3], p[3])};
             cache.saveFrame(box[0], box[1], box[2], box[3]);
         }
+        // After an expose all of the frame goes to the screen again, redrawn or not.
+        if (frames.showAllAsked()) changed->assign(1, all);
     }
     presentation::FrameCache::bindWindow();
 

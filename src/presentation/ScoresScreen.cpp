@@ -138,8 +138,11 @@ void TarnelAppDelegate::scoresTimerFired(platform::Timer*) {
 }
 
 void TarnelAppDelegate::windowExposed() {
-    // The best-score screen while it runs, else the board of the running game.
-    frameChangedAll();
+    // The best-score screen while it runs, else the board of the running game: the frame drawn
+    // last still holds (the frame cache knows when it does not), so it is shown again whole
+    // and only what changed meanwhile is drawn anew.
+    frames.shownAgain();
+    wakeEventTimer();
     if (scoresTimer)
         scoresTimerFired(scoresTimer.get());
     else if (gameInfo)

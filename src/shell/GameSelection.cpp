@@ -50,7 +50,8 @@ void TarnelAppDelegate::startGame(void*) {
     focus.reset();
     // `--board N` names the first board; every later one takes a fresh number.
     dealBoard(boardNumbers.forNewGame());
-    drawBoard();
+    // A window not on screen yet draws its first frame when it is exposed.
+    if (!gameWindow || gameWindow->glView().isExposed()) drawBoard();
     if (window_) window_->close();
     gameStarted = 1;
     gamePaused = 0;
