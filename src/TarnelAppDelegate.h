@@ -245,7 +245,8 @@ class TarnelAppDelegate {
     // Indices into the board of the cells the hover outline covers: the colour region under
     // the pointer that a click would act on, or none (worked out afresh).
     std::vector<uint32_t> hoverRegionCells() const;
-    // The focus's outline follows the game as it is now.
+    // The focus's outline follows the game as it is now (and asks for a frame when it moved):
+    // run after every change, before a frame is drawn; drawing reads what it left.
     void updateHover();
     // Every cell an overlay covers (hover region and cursor): what a redraw must repaint.
     std::vector<uint32_t> overlayCells() const;

@@ -101,6 +101,7 @@ void TarnelAppDelegate::processEvent(GameEvent* event) {
             case ActionShowMessage:
                 // The player reads the message over the game as it is now.
                 updateStatusLine();
+                updateHover();
                 if (frames.due()) drawBoard();
                 // The rule set's text is shown as it is, never used as a format.
                 toolkit.runAlert(" ", action->message.value_or(std::string()), "OK");

@@ -52,11 +52,14 @@ std::vector<uint32_t> TarnelAppDelegate::hoverRegionCells() const {
 }
 
 std::vector<uint32_t> TarnelAppDelegate::overlayCells() const {
-    return focus.overlayCells(hoverRegionCells(), gameInfo.get());
+    return focus.overlayCells(focus.hover(), gameInfo.get());
 }
 
 void TarnelAppDelegate::updateHover() {
-    focus.setHover(hoverRegionCells());
+    std::vector<uint32_t> hover = hoverRegionCells();
+    if (hover == focus.hover()) return;
+    focus.setHover(std::move(hover));
+    frameChanged();  // the frame finds the cells whose outline changed
 }
 
 void TarnelAppDelegate::pointerMoved(bool over, float x, float y) {
@@ -71,18 +74,15 @@ void TarnelAppDelegate::pointerMoved(bool over, float x, float y) {
     if (!cursorHid && under &&
         focus.hoverCovers(board::cellIndex(gameInfo->boardSpec, under->x, under->y)))
         return;
-    std::vector<uint32_t> hover = hoverRegionCells();
-    if (!cursorHid && hover == focus.hover()) return;
-    focus.setHover(std::move(hover));
-    // The frame finds the cells whose outline changed and redraws those.
     const uint64_t asks = frames.asks();
-    frameChanged();
+    updateHover();
+    if (cursorHid) frameChanged();  // the cursor's cell is drawn without it
     drawFrameIfAsked(asks);
 }
 
 void TarnelAppDelegate::drawOverlays() {
     if (!board::hasCells(gameInfo.get())) return;
-    const std::vector<uint32_t> hoverCells = hoverRegionCells();
+    const std::vector<uint32_t>& hoverCells = focus.hover();
     const bool cursorShown = focus.cursorShown();
     if (hoverCells.empty() && !cursorShown) return;
     const board::BoardLayout l = board::layoutFor(*gameInfo, winWidth, winHeight);

@@ -116,6 +116,7 @@ void TarnelAppDelegate::leaveBestScoresView() {
     }
     gamePaused = 0;
     frameChangedAll();
+    updateHover();
     drawBoard();
 }
 

@@ -50,6 +50,7 @@ void TarnelAppDelegate::startGame(void*) {
     focus.reset();
     // `--board N` names the first board; every later one takes a fresh number.
     dealBoard(boardNumbers.forNewGame());
+    updateHover();
     // A window not on screen yet draws its first frame when it is exposed.
     if (!gameWindow || gameWindow->glView().isExposed()) drawBoard();
     if (window_) window_->close();
