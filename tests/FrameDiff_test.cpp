@@ -83,6 +83,19 @@ TEST_F(FrameDiff, ASpinningPieceIsDrawnAgainEvenUnchanged) {
     expectRects(diff(), {cellRect(2, 9)});
 }
 
+TEST_F(FrameDiff, CellsChangedInARunUpAColumnAreOneSpan) {
+    // What a removal at the foot of column 4 does: every cell above it moves down.
+    for (uint32_t y = 3; y < kSide; ++y) shown[at(4, y)].green = 1;
+    shown[at(9, 0)].green = 1;
+    shown[at(9, 2)].green = 1;  // not next to (9, 0): a rectangle of its own
+    expectRects(diff(),
+                {cellRect(4, 3).united(cellRect(4, kSide - 1)), cellRect(9, 0), cellRect(9, 2)});
+    // A run ends with its column: the top of column 4 and the foot of column 5 are two.
+    shown[at(5, 0)].green = 1;
+    ASSERT_TRUE(diff().has_value());
+    EXPECT_EQ(diff()->size(), 4u);
+}
+
 TEST_F(FrameDiff, AModelsReachWidensEveryCellsRectangle) {
     cache.modelReach = 30;  // beyond the 5 units: 30 + 2 from the piece's centre
     shown[at(0, 0)] = ShownCell{};
@@ -95,7 +108,7 @@ TEST_F(FrameDiff, TooManyRectanglesOrTooLargeAnAreaDrawTheWholeFrame) {
     for (uint32_t i = 0; i < 64; ++i) shown[i * 6].green = 1;
     ASSERT_TRUE(diff().has_value());
     EXPECT_EQ(diff()->size(), 64u);
-    shown[1].green = 1;
+    shown[3].green = 1;  // next to none of them
     EXPECT_FALSE(diff().has_value());
 
     // Few rectangles, but over half the window: the whole frame too.

@@ -46,9 +46,17 @@ std::optional<std::vector<Rect>> changedRects(const FrameCache& cache,
         return Rect{X - o.left, Y - o.bottom, X + l.pieceWidth + o.right,
                     Y + l.pieceHeight + o.top};
     };
+    // Changed cells that follow each other up a column (what a removal's pieces fall through)
+    // are one rectangle: a removal costs a span per column, not a rectangle per cell.
     for (size_t i = 0; i < shown.size(); ++i) {
         if (shown[i] == cache.cells[i] && !spins(shown[i], l)) continue;
-        dirty.push_back(cellRect(static_cast<int64_t>(i / rows), static_cast<int64_t>(i % rows)));
+        const auto x = static_cast<int64_t>(i / rows), y = static_cast<int64_t>(i % rows);
+        size_t last = i;
+        while (last + 1 < shown.size() && (last + 1) % rows != 0 &&
+               !(shown[last + 1] == cache.cells[last + 1] && !spins(shown[last + 1], l)))
+            ++last;
+        dirty.push_back(cellRect(x, y).united(cellRect(x, static_cast<int64_t>(last % rows))));
+        i = last;
     }
     for (const auto& [x, y] : asked)
         if (x >= 0 && y >= 0 && static_cast<uint32_t>(x) < columns &&

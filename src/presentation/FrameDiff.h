@@ -22,7 +22,8 @@ Overhang overhangFor(const BoardLayout& l, float modelReach);
 
 // The rectangles (drawing units) to draw again so that the frame in `cache` shows `shown`
 // (a board of columns x rows, column by column), the overlays over the cells `overlay` and the
-// score text `score` drawn at (scoreX, scoreY), and the cells (column, row) in `asked`. Spinning
+// score text `score` drawn at (scoreX, scoreY), and the cells (column, row) in `asked`; changed
+// cells next to each other in a column make one rectangle. Spinning
 // pieces are always drawn again. Nothing (draw the whole frame) when there are more than 64
 // rectangles or they cover more than half the window. The cache holds a frame of as many
 // cells, laid out the same.
