@@ -9,6 +9,7 @@ features::UndoStep TarnelAppDelegate::currentState() const {
 
 void TarnelAppDelegate::restoreState(const features::UndoStep& step) {
     if (!gameInfo || !features::restoreStep(*gameInfo, step)) return;
+    recolourPieces();  // the step may be older than the palette
     // The clicked cells belong to the board as it was.
     downPiece = upPiece = nullptr;
     frameChanged();  // the cells that differ are found and redrawn
