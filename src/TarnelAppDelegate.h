@@ -73,7 +73,8 @@ class TarnelAppDelegate {
     // Reads a rules file and prints every problem the conversion finds, one a line, then a
     // summary; 0 when there is nothing to report, 1 otherwise. Needs no display.
     static int checkRulesFile(const std::string& path);
-    // The Game menu: New Board, Restart This Board, Undo, Redo, Best Scores, Choose Game.
+    // The Game menu: New Board, Restart This Board, Undo, Redo, Best Scores, Choose Game,
+    // Colour-Blind Pieces.
     void performGameCommand(platform::GameCommand command);
     // Input and events that arrived before a command run first, so it acts in their order.
     void settleBeforeCommand();
@@ -92,6 +93,16 @@ class TarnelAppDelegate {
     // Shows the status line and enables the Game menu's items as the game now is; run after
     // every change of state, before the player looks.
     void updateStatusLine();
+    // Settings.dict beside the best scores: read at start-up; written whole when a setting
+    // changes ("" when saved, else why not).
+    std::string settingsPath() const;
+    void loadSettings();
+    std::string saveSettings();
+    // The colour-blind palette and symbols on or off: the board's pieces take their colours
+    // again and the frame is drawn whole; the choice is saved.
+    void setColourBlindPieces(bool on);
+    // Each piece's colour components from its colour code, in the palette now in use.
+    void recolourPieces();
 
     // --- rules: model lookups, conversion, rules file ---
     // Rule lookups: the first event, user event or variable of that type, key or id; null
@@ -310,6 +321,8 @@ class TarnelAppDelegate {
 
     // What the frame on screen shows, for redrawing only what changed.
     std::unique_ptr<presentation::FrameCache> frameCache;
+    // Pieces in the colour-blind palette, each colour with its symbol (Game menu, saved).
+    bool colourBlindPieces = false;
     // Each frame drawn whole, straight into the window (a reference for tests).
     bool directFrames = false;
     // A game name beyond the bitmap font's Latin-1, as a text texture.

@@ -22,10 +22,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "EngineFixtures.h"
 #include "TarnelAppDelegate.h"
+#include "board/Board.h"
 #include "platform/QtToolkit.h"
 
 using namespace enginetest;
@@ -153,7 +158,7 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     EXPECT_EQ(bar[1]->text(), "Game");
     EXPECT_EQ(bar[2]->text(), "Actions");
     const QList<QAction*> items = bar[1]->menu()->actions();
-    ASSERT_EQ(items.size(), 6);
+    ASSERT_EQ(items.size(), 8);
     const QKeySequence none;
     const struct {
         QString text;
@@ -170,6 +175,12 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
         EXPECT_EQ(items[i]->text(), expected[i].text);
         EXPECT_EQ(items[i]->shortcuts(), expected[i].keys) << expected[i].text.toStdString();
     }
+    // Then, apart from the commands, the setting with its check mark, off at first.
+    EXPECT_TRUE(items[6]->isSeparator());
+    EXPECT_EQ(items[7]->text(), "Colour-Blind Pieces");
+    EXPECT_TRUE(items[7]->isCheckable());
+    EXPECT_FALSE(items[7]->isChecked());
+    EXPECT_TRUE(items[7]->shortcuts().isEmpty());
     EXPECT_FALSE(items[2]->isEnabled()) << "nothing to take back yet";
     EXPECT_FALSE(items[3]->isEnabled());
 
@@ -477,4 +488,117 @@ TEST_F(PlayWindow, TheBoardNumberOnTheCommandLineDealsThatBoardAndShowsIt) {
     }
     EXPECT_TRUE(same) << "the game's board or status line differ; pictures in " << folder;
     if (same) std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// The white of a colour-blind symbol in a square of the screenshot around a point: which
+// pixels, relative to the point, and their centre.
+struct Mark {
+    std::set<std::pair<int, int>> pixels;
+    double cx = 0, cy = 0;
+};
+
+// How much two marks differ: the pixels only one of them has, over the pixels either has,
+// with the one moved by up to a pixel where that matches them best (a piece's place need not
+// be a whole pixel).
+double markDifference(const Mark& a, const Mark& b) {
+    double least = 1;
+    for (int sx = -1; sx <= 1; ++sx) {
+        for (int sy = -1; sy <= 1; ++sy) {
+            size_t both = 0;
+            for (const auto& [x, y] : a.pixels) both += b.pixels.count({x + sx, y + sy});
+            const size_t either = a.pixels.size() + b.pixels.size() - both;
+            if (either > 0)
+                least =
+                    std::min(least, 1.0 - static_cast<double>(both) / static_cast<double>(either));
+        }
+    }
+    return least;
+}
+
+}  // namespace
+
+TEST_F(PlayWindow, ColourBlindPiecesShowTheirColoursSymbolInTheMiddleOfEveryPiece) {
+    // Every colour code in every column and row; no two neighbours alike, so nothing is
+    // outlined under the pointer. The right half in flat shapes, solid and outlined.
+    std::vector<std::string> columns(10, std::string(10, 'A'));
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y) columns[x][y] = static_cast<char>('A' + (x + y) % 10);
+    setBoard(game, columns);
+    const uint8_t flat[5] = {2, 3, 5, 7, 9};
+    for (BoardPiece& p : game.gameInfo->boardSpec.pieces)
+        if (p.x >= 5) p.shape = flat[p.x - 5];
+    game.frameChangedAll();
+    settle();
+    const QImage before = grab();
+
+    QMenuBar* menuBar = tk.gameMainWindow()->menuBar();
+    QAction* gameMenu = menuBar->actions()[1];
+    QAction* item = gameMenu->menu()->actions().back();
+    ASSERT_EQ(item->text(), "Colour-Blind Pieces");
+    auto chooseTheItem = [&] {
+        moveTo(menuBar->mapToGlobal(menuBar->actionGeometry(gameMenu).center()));
+        xdotool("click 1");
+        QMenu* menu = gameMenu->menu();
+        ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+        settle(200);
+        moveTo(menu->mapToGlobal(menu->actionGeometry(item).center()));
+        settle(100);
+        xdotool("click 1");
+        ASSERT_TRUE(waitUntil([&] { return !menu->isVisible(); }));
+        moveTo(QPoint(0, 0));
+    };
+    chooseTheItem();
+    ASSERT_TRUE(waitUntil([&] { return game.colourBlindPieces; }));
+    EXPECT_TRUE(item->isChecked());
+    settle();
+    const QImage on = grab();
+
+    const board::BoardLayout l = board::layoutFor(*game.gameInfo, 1024, 768);
+    const float size = std::min(l.pieceWidth, l.pieceHeight);
+    const int reach = static_cast<int>(0.35f * size);
+    std::map<int, std::vector<Mark>> marks;  // by colour code
+    for (const BoardPiece& p : game.gameInfo->boardSpec.pieces) {
+        const float X = l.leftEdge + p.x * l.cellWidth, Y = l.margin + p.y * l.cellHeight;
+        // The model stands in a square on the piece's bottom edge.
+        const float cx = X + l.pieceWidth / 2,
+                    cy = p.shape == 1 ? Y + l.pieceWidth / 2 : Y + l.pieceHeight / 2;
+        const QPoint centre = tk.glWindow()->mapToGlobal(
+            QPoint(static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(768 - cy))));
+        Mark m;
+        for (int dx = -reach; dx <= reach; ++dx)
+            for (int dy = -reach; dy <= reach; ++dy)
+                if (QColor(on.pixel(centre + QPoint(dx, dy))) == QColor(255, 255, 255)) {
+                    m.pixels.insert({dx, dy});
+                    m.cx += dx, m.cy += dy;
+                }
+        SCOPED_TRACE("piece " + std::to_string(p.x) + "," + std::to_string(p.y) + " colour " +
+                     std::to_string(p.color) + " shape " + std::to_string(p.shape));
+        ASSERT_GT(m.pixels.size(), static_cast<size_t>(size * size / 60)) << "no symbol";
+        m.cx /= static_cast<double>(m.pixels.size());
+        m.cy /= static_cast<double>(m.pixels.size());
+        EXPECT_LE(std::hypot(m.cx, m.cy), 1.5) << "the symbol is not in the middle";
+        marks[p.color].push_back(std::move(m));
+    }
+    // One symbol per colour, on the 3D model and on every flat shape alike; another for each
+    // other colour.
+    for (const auto& [code, same] : marks) {
+        for (const Mark& m : same)
+            EXPECT_LT(markDifference(m, same.front()), 0.2) << "colour " << code;
+        for (const auto& [other, theirs] : marks)
+            if (other > code) {
+                EXPECT_GT(markDifference(same.front(), theirs.front()), 0.25)
+                    << "colours " << code << " and " << other;
+            }
+    }
+
+    // Off again: the board is as it was before, to the pixel.
+    chooseTheItem();
+    ASSERT_TRUE(waitUntil([&] { return !game.colourBlindPieces; }));
+    EXPECT_FALSE(item->isChecked());
+    settle();
+    const QImage off = grab();
+    const QRect view(tk.glWindow()->mapToGlobal(QPoint(0, 0)), QSize(1024, 768));
+    EXPECT_EQ(off.copy(view), before.copy(view));
 }

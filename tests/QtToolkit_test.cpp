@@ -114,12 +114,24 @@ TEST(QtToolkitMenu, TheGameMenuRunsItsCommandsAndYieldsAKeyTheRuleSetTakes) {
     std::vector<platform::GameCommand> run;
     tk.onGameCommand([&](platform::GameCommand c) { run.push_back(c); });
     platform::Menu& game = tk.gameMenu();
-    ASSERT_EQ(game.itemCount(), 6);
+    ASSERT_EQ(game.itemCount(), 7);
     MenuItem* restart = game.itemAt(static_cast<int>(platform::GameCommand::RestartBoard));
     EXPECT_EQ(restart->title(), "Restart This Board");
     tk.actionOf(restart)->trigger();
     tk.actionOf(game.itemAt(static_cast<int>(platform::GameCommand::Redo)))->trigger();
     EXPECT_EQ(run, (std::vector{platform::GameCommand::RestartBoard, platform::GameCommand::Redo}));
+
+    // The setting's item carries a check mark, which the game sets.
+    MenuItem* colours = game.itemAt(static_cast<int>(platform::GameCommand::ColourBlindPieces));
+    EXPECT_EQ(colours->title(), "Colour-Blind Pieces");
+    EXPECT_TRUE(tk.actionOf(colours)->isCheckable());
+    EXPECT_FALSE(colours->isChecked());
+    colours->setChecked(true);
+    EXPECT_TRUE(tk.actionOf(colours)->isChecked());
+    EXPECT_TRUE(colours->isChecked());
+    run.clear();
+    tk.actionOf(colours)->trigger();
+    EXPECT_EQ(run, std::vector{platform::GameCommand::ColourBlindPieces});
 
     // An "Actions" item given Ctrl+R keeps it; the Game item gets it back when it is let go.
     MenuItem* action = findItem(tk.mainMenu(), "Action 2");

@@ -6,26 +6,7 @@
 
 #include "TarnelAppDelegate.h"
 #include "board/Board.h"
-
-namespace {
-struct ColorRGB {
-    float red, green, blue;
-};
-
-// Colour codes 1 to 10; any other code keeps whatever components the piece has.
-constexpr ColorRGB kPieceColors[10] = {
-    {1.0f, 0.0f, 0.0f},     // red
-    {0.0f, 0.75f, 0.0f},    // green
-    {0.0f, 0.0f, 0.75f},    // blue
-    {0.5f, 0.0f, 0.5f},     // purple
-    {0.0f, 0.5f, 1.0f},     // sky blue
-    {1.0f, 1.0f, 0.0f},     // yellow
-    {1.0f, 0.5f, 0.25f},    // orange
-    {0.65f, 0.65f, 0.65f},  // grey
-    {1.0f, 1.0f, 1.0f},     // white
-    {0.0f, 0.0f, 0.0f},     // black
-};
-}  // namespace
+#include "features/PiecePalette.h"
 
 void TarnelAppDelegate::setupGame() {
     clearPieceSprites(0);
@@ -68,12 +49,8 @@ void TarnelAppDelegate::setupGame() {
 }
 
 void TarnelAppDelegate::setPieceColor(BoardPiece* piece) {
-    if (piece->color >= 1 && piece->color <= 10) {
-        const ColorRGB& c = kPieceColors[piece->color - 1];
-        piece->red = c.red;
-        piece->green = c.green;
-        piece->blue = c.blue;
-    }
+    if (const auto c = features::colourFor(piece->color, colourBlindPieces))
+        piece->red = c->red, piece->green = c->green, piece->blue = c->blue;
     if (gameInfo && gameInfo->pieceSpec.colorsMatchShapes) piece->shape = piece->color;
 }
 

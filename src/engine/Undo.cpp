@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 
 void TarnelAppDelegate::movesChangedBoard() {
+    recolourPieces();  // the step may be older than the palette
     // The clicked cells belong to the board as it was.
     downPiece = upPiece = nullptr;
     frameChanged();  // the cells that differ are found and redrawn

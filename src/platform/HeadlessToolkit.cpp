@@ -120,6 +120,7 @@ HeadlessToolkit::HeadlessToolkit(std::string folder) : folder_(std::move(folder)
     gameMenu_.add("Redo").setKeyEquivalent("z", kModifierCommand | kModifierShift);
     gameMenu_.add("Best Scores").setKeyEquivalent("h", kModifierCommand);
     gameMenu_.add("Choose Game\u2026").setKeyEquivalent("g", kModifierCommand);
+    gameMenu_.add("Colour-Blind Pieces").setChecked(false);
 }
 
 MenuItem* HeadlessToolkit::gameMenuItem(GameCommand command) {

@@ -23,12 +23,15 @@ class HeadlessMenuItem : public MenuItem {
     unsigned keyEquivalentModifierMask() const override { return mask_; }
     void setKeyEquivalent(const std::string& k, unsigned m) override { key_ = k, mask_ = m; }
     Menu* submenu() override;
+    bool isChecked() const override { return checked_; }
+    void setChecked(bool c) override { checked_ = c; }
     HeadlessMenu& makeSubmenu();
 
   private:
     std::string title_, key_;
     unsigned mask_ = 0;
     bool enabled_ = true;
+    bool checked_ = false;
     std::unique_ptr<HeadlessMenu> submenu_;
 };
 

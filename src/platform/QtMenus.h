@@ -46,6 +46,11 @@ class QtMenuItem : public MenuItem {
         if (keyChanged) keyChanged();
     }
     Menu* submenu() override { return sub.get(); }
+    bool isChecked() const override { return action->isChecked(); }
+    void setChecked(bool checked) override {
+        action->setCheckable(true);
+        action->setChecked(checked);
+    }
 
     QAction* action;
     std::unique_ptr<QtMenu> sub;

@@ -78,9 +78,13 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
         {GameCommand::Redo, "Redo", "z", kModifierCommand | kModifierShift},
         {GameCommand::BestScores, "Best Scores", "h", kModifierCommand},
         {GameCommand::ChooseGame, "Choose Game\u2026", "g", kModifierCommand},
+        // A setting, apart from the commands, with its check mark.
+        {GameCommand::ColourBlindPieces, "Colour-Blind Pieces", "", 0},
     };
     for (const GameItem& g : gameItems) {
+        if (g.command == GameCommand::ColourBlindPieces) gameMenu->addSeparator();
         QAction* a = gameMenu->addAction(QString::fromUtf8(g.title));
+        if (g.command == GameCommand::ColourBlindPieces) a->setCheckable(true);
         auto item = std::make_unique<QtMenuItem>(a, g.title);
         item->setKeyEquivalent(g.key, g.mask);
         if (g.command == GameCommand::Redo)

@@ -46,8 +46,17 @@ class Timer {
 
 class Menu;
 
-// The Game menu's commands, in the menu's order.
-enum class GameCommand { NewBoard, RestartBoard, Undo, Redo, BestScores, ChooseGame };
+// The Game menu's commands, in the menu's order. ColourBlindPieces is a setting: its item
+// carries a check mark.
+enum class GameCommand {
+    NewBoard,
+    RestartBoard,
+    Undo,
+    Redo,
+    BestScores,
+    ChooseGame,
+    ColourBlindPieces
+};
 
 // Modifier bits of a key equivalent (0 = the bare key).
 inline constexpr unsigned kModifierShift = 1u << 17;
@@ -67,6 +76,9 @@ class MenuItem {
     virtual unsigned keyEquivalentModifierMask() const = 0;
     virtual void setKeyEquivalent(const std::string& key, unsigned modifierMask) = 0;
     virtual Menu* submenu() = 0;  // null when the item has none
+    // The check mark of an item that stands for a setting.
+    virtual bool isChecked() const = 0;
+    virtual void setChecked(bool checked) = 0;
 };
 
 class Menu {

@@ -325,6 +325,7 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
     bool whole = !cache.frameValid || frames.wholeAsked() || !cache.staticValid ||
                  !(cache.staticKey == key) || cache.cells.size() != shown.size() ||
                  cache.name != game.gameName || model != cache.model || (needsModel && !model) ||
+                 cache.symbols != colourBlindPieces ||
                  (keeps && cache.presentedAfter != view.framesPresented());
     std::vector<Rect> dirty;
     if (!whole) {
@@ -381,6 +382,7 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
     cache.score = score;
     cache.overlay = overlay;
     cache.name = game.gameName;
+    cache.symbols = colourBlindPieces;
     cache.staticKey = key;
     cache.staticValid = true;
     // Measured again with every whole frame: a new board's model may reuse the old address.
@@ -408,6 +410,7 @@ void TarnelAppDelegate::drawPiece(const BoardPiece& piece, float X, float Y, flo
         turn = {static_cast<float>(rotValue % 360) + (X - mx), Y - my};
     }
     presentation::drawPieceShape(piece, X, Y, w, h, model, turned ? &turn : nullptr);
+    if (colourBlindPieces) presentation::drawPieceSymbol(piece, X, Y, w, h);
 }
 
 void TarnelAppDelegate::clearPieceSprites(int32_t forget) {

@@ -77,6 +77,8 @@ class FrameCache {
     bool frameValid = false;
     std::vector<ShownCell> cells;
     std::string score, name;
+    // Whether the pieces carry the colour-blind palette's symbols.
+    bool symbols = false;
     // The cells the overlays (hover outline, keyboard cursor) covered.
     std::vector<uint32_t> overlay;
     // The model the frame's 3D pieces were drawn with, and how far it reaches from its centre.

@@ -1,8 +1,13 @@
 #include "presentation/PieceShapes.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "presentation/Drawing.h"
 
@@ -66,10 +71,102 @@ void drawModel(Sprite* model, const BoardPiece& piece, float X, float Y, float w
         memcpy(model->vertices, model->baseVertices, model->vertexCount * sizeof(Vector3));
 }
 
+// A mark's outline, in units of its half size around its centre; a mark is one or more
+// convex polygons, or a ring.
+using Outline = std::vector<std::pair<float, float>>;
+
+std::vector<Outline> symbolPolygons(features::PieceSymbol symbol) {
+    using S = features::PieceSymbol;
+    const auto bar = [](float hx, float hy) {
+        return Outline{{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    };
+    // A bar from corner to corner, 0.3 thick either side of the diagonal.
+    const auto diagonal = [](float sign) {
+        const float d = 0.3f / std::sqrt(2.0f), e = 0.85f;
+        return Outline{{-e + d, sign * (-e - d)},
+                       {e + d, sign * (e - d)},
+                       {e - d, sign * (e + d)},
+                       {-e - d, sign * (-e + d)}};
+    };
+    const auto disc = [](float r) {
+        Outline o;
+        for (int i = 0; i < 24; ++i) {
+            const float a = static_cast<float>(i) * 6.2831853f / 24;
+            o.emplace_back(r * std::cos(a), r * std::sin(a));
+        }
+        return o;
+    };
+    switch (symbol) {
+        case S::Dot:
+            return {disc(0.6f)};
+        case S::HorizontalBar:
+            return {bar(1.0f, 0.3f)};
+        case S::VerticalBar:
+            return {bar(0.3f, 1.0f)};
+        case S::Plus:
+            return {bar(1.0f, 0.25f), bar(0.25f, 1.0f)};
+        case S::Cross:
+            return {diagonal(1), diagonal(-1)};
+        case S::Triangle:  // its centroid in the middle
+            return {{{-0.95f, -0.55f}, {0.95f, -0.55f}, {0.0f, 1.1f}}};
+        case S::Square:
+            return {bar(0.8f, 0.8f)};
+        case S::Diamond:
+            return {{{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}}};
+        case S::InvertedTriangle:
+            return {{{-0.95f, 0.55f}, {0.0f, -1.1f}, {0.95f, 0.55f}}};
+        case S::Ring:
+        case S::None:
+            break;
+    }
+    return {};
+}
+
+void drawSymbolShape(features::PieceSymbol symbol, float cx, float cy, float r) {
+    if (symbol == features::PieceSymbol::Ring) {
+        glBegin(GL_QUAD_STRIP);
+        for (int i = 0; i <= 32; ++i) {
+            const float a = static_cast<float>(i % 32) * 6.2831853f / 32;
+            glVertex2f(cx + 0.95f * r * std::cos(a), cy + 0.95f * r * std::sin(a));
+            glVertex2f(cx + 0.55f * r * std::cos(a), cy + 0.55f * r * std::sin(a));
+        }
+        glEnd();
+        return;
+    }
+    for (const Outline& polygon : symbolPolygons(symbol)) {
+        glBegin(GL_POLYGON);
+        for (const auto& [u, v] : polygon) glVertex2f(cx + u * r, cy + v * r);
+        glEnd();
+    }
+}
+
 }  // namespace
 
 bool pieceShowsModel(float pieceWidth) {
     return pieceWidth >= kSmallestModelPiece;
+}
+
+void drawPieceSymbol(const BoardPiece& piece, float X, float Y, float w, float h) {
+    const features::PieceSymbol symbol = features::symbolFor(piece.color);
+    if (symbol == features::PieceSymbol::None) return;
+    // The model stands in a w x w square on the piece's bottom edge.
+    const float cx = X + w / 2, cy = piece.shape == 1 ? Y + w / 2 : Y + h / 2;
+    const float size = std::min(w, h), r = 0.22f * size;
+    const float edge = std::max(1.5f, 0.04f * size);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_RECTANGLE_ARB);
+    // The black edge: the mark drawn around its place, then the white mark over it.
+    glColor3f(0, 0, 0);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy) drawSymbolShape(symbol, cx + dx * edge, cy + dy * edge, r);
+    glColor3f(1, 1, 1);
+    drawSymbolShape(symbol, cx, cy, r);
+    glPopAttrib();
 }
 
 void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h, Sprite*& model,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "3DSpriteLib/3DSpriteLib.h"
+#include "features/PiecePalette.h"
 #include "rules/GameModel.h"
 
 namespace presentation {
@@ -22,5 +23,11 @@ struct ModelTurn {
 // only the frame.
 void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h, Sprite*& model,
                     const ModelTurn* turn);
+
+// The colour-blind palette's mark of the piece's colour, over whatever the piece is: white
+// edged in black, unlit and in front of the model, so that it reads on every face and every
+// colour. It sits in the middle of the piece (of the model's square, for shape 1) and does
+// not turn with a spinning model.
+void drawPieceSymbol(const BoardPiece& piece, float X, float Y, float w, float h);
 
 }  // namespace presentation

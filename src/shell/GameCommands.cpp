@@ -7,10 +7,17 @@
 #include "engine/Engine.h"
 
 void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
+    using platform::GameCommand;
+    // A setting touches no move: it holds at once, also while an action's alert is up (and
+    // the item's check mark follows it whatever happens).
+    if (command == GameCommand::ColourBlindPieces) {
+        setColourBlindPieces(!colourBlindPieces);
+        updateGameMenu();
+        return;
+    }
     // Never from inside an action's alert: the drain that showed it is still running.
     if (drainingEvents) return;
     settleBeforeCommand();
-    using platform::GameCommand;
     if (command != GameCommand::BestScores && command != GameCommand::ChooseGame)
         leaveBestScoresView();
     switch (command) {
@@ -32,6 +39,8 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
         case GameCommand::ChooseGame:
             chooseGame();
             break;
+        case GameCommand::ColourBlindPieces:
+            break;  // above
     }
     updateStatusLine();
     updateHover();
@@ -146,4 +155,8 @@ void TarnelAppDelegate::updateGameMenu() {
     set(platform::GameCommand::NewBoard, playing);
     set(platform::GameCommand::RestartBoard, playing);
     set(platform::GameCommand::BestScores, playing);
+    if (platform::MenuItem* item =
+            menu.itemAt(static_cast<int>(platform::GameCommand::ColourBlindPieces));
+        item && item->isChecked() != colourBlindPieces)
+        item->setChecked(colourBlindPieces);
 }

@@ -70,6 +70,7 @@ void TarnelAppDelegate::applicationDidFinishLaunching() {
     downPiece = upPiece = nullptr;
 
     clearPieceSprites(1);
+    loadSettings();
     launch.begin();
     // The list is filled before the window's first paint; the slow part of the launch (the
     // OpenGL context, which loads the renderer, and the background) comes right after it.
