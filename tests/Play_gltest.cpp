@@ -153,7 +153,11 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     EXPECT_EQ(bar[1]->text(), "Game");
     EXPECT_EQ(bar[2]->text(), "Actions");
     const QList<QAction*> items = bar[1]->menu()->actions();
-    ASSERT_EQ(items.size(), 6);
+    // The game's commands, then the window's own: full screen.
+    ASSERT_EQ(items.size(), 8);
+    EXPECT_TRUE(items[6]->isSeparator());
+    EXPECT_EQ(items[7]->text(), "Full Screen");
+    EXPECT_EQ(items[7]->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F11)});
     const QKeySequence none;
     const struct {
         QString text;

@@ -97,6 +97,10 @@ class GLView {
     // the listener draws the frame again. Drawing from inside the listener is fine. Views
     // that are never exposed (test views) may ignore it.
     virtual void setExposeListener(std::function<void()> /*listener*/) {}
+    // The drawable's size in pixels, for views whose viewport (the drawing space, scaled with
+    // its aspect kept and centred) may leave a margin around it; false for views whose
+    // viewport is their whole drawable.
+    virtual bool drawableSize(int& /*width*/, int& /*height*/) const { return false; }
 };
 
 class GameWindow {

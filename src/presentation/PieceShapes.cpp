@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "presentation/Drawing.h"
+#include "presentation/ViewScale.h"
 
 namespace presentation {
 
@@ -50,7 +51,7 @@ void drawModel(Sprite* model, const BoardPiece& piece, float X, float Y, float w
 void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h, Sprite*& model,
                     const ModelTurn* turn) {
     glColor3f(piece.red, piece.green, piece.blue);
-    glLineWidth(1.0f);
+    lineWidth(1.0f);
     glEnable(GL_DEPTH_TEST);
 
     const double x = X, y = Y, pw = w, ph = h;
@@ -167,7 +168,7 @@ void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h,
     }
 
     if (piece.selected) {
-        glLineWidth(2.0f);
+        lineWidth(2.0f);
         glColor3f(0.5f, 0.1f, 0.1f);
         glBegin(GL_LINE_STRIP);
         glVertex2f(X - 1, Y - 1);
