@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QOpenGLContext>
@@ -223,15 +224,25 @@ void QtGameWindow::setFullScreen(bool on) {
         fullScreen_ = true;
         w->menuBar()->hide();
         w->statusBar()->hide();
-        setViewSize(s->geometry().size());
+        // A window manager makes only a resizable window full screen; the view then follows
+        // the size it is given.
+        w->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        container->setMinimumSize(0, 0);
+        container->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        gl->setMinimumSize(QSize(1, 1));
+        gl->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         w->showFullScreen();
         // Where no window manager places it, nothing else does.
-        if (!windowManagerRunning()) w->move(s->geometry().topLeft());
+        if (!windowManagerRunning()) w->setGeometry(s->geometry());
     } else if (!on) {
         fullScreen_ = false;
         w->showNormal();
         w->menuBar()->show();
         w->statusBar()->show();
+        w->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        setViewSize(QSize(static_cast<int>(gl->spaceWidth), static_cast<int>(gl->spaceHeight)));
         fitToScreen(false);
         w->move(windowedAt_);
     }
