@@ -158,7 +158,8 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     EXPECT_EQ(bar[1]->text(), "Game");
     EXPECT_EQ(bar[2]->text(), "Actions");
     const QList<QAction*> items = bar[1]->menu()->actions();
-    ASSERT_EQ(items.size(), 8);
+    // The game's commands, then the settings: the colours, and the window's own full screen.
+    ASSERT_EQ(items.size(), 9);
     const QKeySequence none;
     const struct {
         QString text;
@@ -181,6 +182,8 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     EXPECT_TRUE(items[7]->isCheckable());
     EXPECT_FALSE(items[7]->isChecked());
     EXPECT_TRUE(items[7]->shortcuts().isEmpty());
+    EXPECT_EQ(items[8]->text(), "Full Screen");
+    EXPECT_EQ(items[8]->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F11)});
     EXPECT_FALSE(items[2]->isEnabled()) << "nothing to take back yet";
     EXPECT_FALSE(items[3]->isEnabled());
 
@@ -535,7 +538,7 @@ TEST_F(PlayWindow, ColourBlindPiecesShowTheirColoursSymbolInTheMiddleOfEveryPiec
 
     QMenuBar* menuBar = tk.gameMainWindow()->menuBar();
     QAction* gameMenu = menuBar->actions()[1];
-    QAction* item = gameMenu->menu()->actions().back();
+    QAction* item = gameMenu->menu()->actions()[7];  // after the commands and a separator
     ASSERT_EQ(item->text(), "Colour-Blind Pieces");
     auto chooseTheItem = [&] {
         moveTo(menuBar->mapToGlobal(menuBar->actionGeometry(gameMenu).center()));

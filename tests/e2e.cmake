@@ -16,3 +16,33 @@ add_test(NAME EndToEnd.InputBurstsLeaveNoBacklog
     ${CMAKE_BINARY_DIR}/e2e-screenshots/bursts)
 set_tests_properties(EndToEnd.InputBurstsLeaveNoBacklog PROPERTIES
   LABELS "e2e" TIMEOUT 600 RUN_SERIAL TRUE)
+
+# The window on screens too small for it, full screen, and a doubled scale: each on an X server
+# of its own size.
+foreach(screen 1366x768 1280x720)
+  add_test(NAME EndToEnd.TheWindowFitsA${screen}Screen
+    COMMAND ${CMAKE_COMMAND} -E env XVFB_SCREEN=${screen}x24
+      ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xvfb ${TARNEL_PYTHON3}
+      ${CMAKE_CURRENT_SOURCE_DIR}/e2e/screens.py fit $<TARGET_FILE:tarnel>
+      ${CMAKE_BINARY_DIR}/e2e-screenshots/fit-${screen} --openbox)
+  set_tests_properties(EndToEnd.TheWindowFitsA${screen}Screen PROPERTIES
+    LABELS "e2e" TIMEOUT 300 SKIP_RETURN_CODE 77)
+endforeach()
+foreach(wm Openbox NoWindowManager)
+  set(_flag "")
+  if(wm STREQUAL "Openbox")
+    set(_flag "--openbox")
+  endif()
+  add_test(NAME EndToEnd.FullScreenAndBack${wm}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xvfb ${TARNEL_PYTHON3}
+      ${CMAKE_CURRENT_SOURCE_DIR}/e2e/screens.py fullscreen $<TARGET_FILE:tarnel>
+      ${CMAKE_BINARY_DIR}/e2e-screenshots/fullscreen-${wm} ${_flag})
+  set_tests_properties(EndToEnd.FullScreenAndBack${wm} PROPERTIES
+    LABELS "e2e" TIMEOUT 300 SKIP_RETURN_CODE 77)
+endforeach()
+add_test(NAME EndToEnd.TextScalesWithTheView
+  COMMAND ${TARNEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/hidpi_text.py
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xvfb ${CMAKE_CURRENT_SOURCE_DIR}/e2e/screens.py
+    $<TARGET_FILE:tarnel> ${CMAKE_BINARY_DIR}/e2e-screenshots/text-scale)
+set_tests_properties(EndToEnd.TextScalesWithTheView PROPERTIES
+  LABELS "e2e" TIMEOUT 600 SKIP_RETURN_CODE 77)

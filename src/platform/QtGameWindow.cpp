@@ -1,8 +1,12 @@
 // The game window on Qt, with its OpenGL view and the checks that the display can draw it.
 #include "platform/QtGameWindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QSurfaceFormat>
@@ -31,9 +35,25 @@ class QtGLView : public GLView {
     QtGLView(QtToolkit::Impl& d, GameGLWindow* w) : d_(d), window(w) {}
     bool makeCurrent() override {
         if (!context) return false;
-        if (QOpenGLContext::currentContext() == context && context->surface() == window)
-            return true;
-        return context->makeCurrent(window);
+        if (QOpenGLContext::currentContext() != context || context->surface() != window) {
+            if (!context->makeCurrent(window)) return false;
+        }
+        followSize();
+        return true;
+    }
+    bool drawableSize(int& width, int& height) const override {
+        width = viewportFor.width();
+        height = viewportFor.height();
+        return true;
+    }
+    // The viewport shows the drawing space where the view's drawable (which follows the
+    // window's size and the screen's pixel ratio) has room for it.
+    void followSize() {
+        const QSize pixels = window->pixelSize();
+        if (pixels == viewportFor) return;
+        viewportFor = pixels;
+        const PixelRect r = window->shownSpace();
+        context->functions()->glViewport(r.x, r.y, r.width, r.height);
     }
     void flushBuffer() override {
         ++calls_;
@@ -81,6 +101,7 @@ class QtGLView : public GLView {
     }
 
     QOpenGLContext* context = nullptr;
+    QSize viewportFor;
 
   private:
     using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
@@ -143,7 +164,7 @@ QtGameWindow::QtGameWindow(QtToolkit::Impl& d, int width, int height) : d_(d) {
     container->setFocusPolicy(Qt::StrongFocus);
     d.main->setCentralWidget(container);
     // The container sized the window to itself; give it the game's size again.
-    gl->resize(width, height);
+    gl->setViewSize(QSize(width, height));
     gl->create();
     auto* context = new QOpenGLContext;
     context->setFormat(format);
@@ -156,11 +177,79 @@ QtGameWindow::QtGameWindow(QtToolkit::Impl& d, int width, int height) : d_(d) {
                                          static_cast<int>(height * ratio));
         view = std::make_unique<QtGLView>(d, gl);
         view->context = context;
+        view->viewportFor =
+            QSize(static_cast<int>(width * ratio), static_cast<int>(height * ratio));
         view->findCopySubBuffer();
     } else {
         delete context;
         view = std::make_unique<QtGLView>(d, gl);
     }
+    static_cast<GameMainWindow*>(d.main)->framed = [this] { fitToScreen(false); };
+}
+
+void QtGameWindow::setViewSize(QSize size) {
+    container->setFixedSize(size);
+    gl->setViewSize(size);
+}
+
+void QtGameWindow::fitToScreen(bool centre) {
+    if (fullScreen_) return;
+    QMainWindow* w = d_.main;
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return;
+    w->adjustSize();
+    const QRect available = s->availableGeometry();
+    // Around the view: the menu and status bars, and the frame once a window manager drew one.
+    const QSize around = w->size() - container->size() + (w->frameGeometry().size() - w->size());
+    const Size space{static_cast<int>(gl->spaceWidth), static_cast<int>(gl->spaceHeight)};
+    const Size fits = windowedViewSize(Size{available.width(), available.height()},
+                                       Size{around.width(), around.height()}, space);
+    const bool resized = QSize(fits.width, fits.height) != container->size();
+    if (resized) {
+        setViewSize(QSize(fits.width, fits.height));
+        w->adjustSize();
+    }
+    if (resized || centre) {
+        QRect r = w->frameGeometry();
+        r.moveCenter(available.center());
+        w->move(r.topLeft());
+    }
+}
+
+void QtGameWindow::setFullScreen(bool on) {
+    if (on == fullScreen_) return;
+    QMainWindow* w = d_.main;
+    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (on && s) {
+        windowedAt_ = w->pos();
+        fullScreen_ = true;
+        w->menuBar()->hide();
+        w->statusBar()->hide();
+        // A window manager makes only a resizable window full screen; the view then follows
+        // the size it is given.
+        w->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        container->setMinimumSize(0, 0);
+        container->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        gl->setMinimumSize(QSize(1, 1));
+        gl->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        w->showFullScreen();
+        // Where no window manager places it, nothing else does.
+        if (!windowManagerRunning()) w->setGeometry(s->geometry());
+    } else if (!on) {
+        fullScreen_ = false;
+        w->showNormal();
+        w->menuBar()->show();
+        w->statusBar()->show();
+        w->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        setViewSize(QSize(static_cast<int>(gl->spaceWidth), static_cast<int>(gl->spaceHeight)));
+        fitToScreen(false);
+        w->move(windowedAt_);
+    }
+    if (d_.fullScreenAction) d_.fullScreenAction->setChecked(fullScreen_);
+    container->setFocus();
+    activate(w);
 }
 
 QtGameWindow::~QtGameWindow() {

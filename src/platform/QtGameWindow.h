@@ -10,7 +10,9 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointF>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <deque>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "platform/MyWindow.h"
 #include "platform/QtToolkitInternal.h"
 #include "platform/Toolkit.h"
+#include "platform/ViewFit.h"
 #include "platform/X11WindowManager.h"
 
 namespace platform {
@@ -28,11 +31,34 @@ class QtGLView;
 
 class GameGLWindow : public QWindow {
   public:
-    GameGLWindow(QtToolkit::Impl& d, int width, int height) : d_(d) {
+    GameGLWindow(QtToolkit::Impl& d, int width, int height)
+        : spaceWidth(width), spaceHeight(height), d_(d) {
         setSurfaceType(QSurface::OpenGLSurface);
-        resize(width, height);
-        setMinimumSize(QSize(width, height));
-        setMaximumSize(QSize(width, height));
+        setViewSize(QSize(width, height));
+    }
+
+    // The view's size on screen (the drawing space keeps the game's size, scaled into it).
+    void setViewSize(QSize size) {
+        setMinimumSize(size);
+        setMaximumSize(size);
+        resize(size);
+    }
+    // The drawable in device pixels, and where the drawing space is shown in it.
+    QSize pixelSize() const {
+        const qreal ratio = devicePixelRatio();
+        return QSize(qRound(width() * ratio), qRound(height() * ratio));
+    }
+    PixelRect shownSpace() const {
+        const QSize px = pixelSize();
+        return fitDrawingSpace(px.width(), px.height(), spaceWidth, spaceHeight);
+    }
+    // A point of the window (Qt's coordinates, from the top left) in the game's drawing space,
+    // y from the bottom.
+    QPointF toGame(QPointF p) const {
+        const qreal ratio = devicePixelRatio();
+        const SpacePoint g = toDrawingSpace(shownSpace(), spaceWidth, spaceHeight, p.x() * ratio,
+                                            pixelSize().height() - p.y() * ratio);
+        return QPointF(g.x, g.y);
     }
 
     void record(InputEvent e) {
@@ -48,7 +74,11 @@ class GameGLWindow : public QWindow {
     std::function<void()> exposeListener;
     // Where the pointer was last seen on the screen (Qt's coordinates); none before it was.
     std::optional<QPointF> pointer;
+    // The same point in the window's own coordinates.
+    QPointF pointerInView;
     std::function<void(bool, float, float)> pointerListener;
+    // The game's drawing space, in its units.
+    const double spaceWidth, spaceHeight;
 
   protected:
     bool event(QEvent* e) override {
@@ -58,10 +88,11 @@ class GameGLWindow : public QWindow {
         }
         // A window that appears under a resting pointer gets no motion until it moves.
         if (e->type() == QEvent::Enter && pointerListener) {
-            const QPointF p = static_cast<QEnterEvent*>(e)->position();
+            const QPointF p = toGame(static_cast<QEnterEvent*>(e)->position());
             pointer = static_cast<QEnterEvent*>(e)->globalPosition();
+            pointerInView = static_cast<QEnterEvent*>(e)->position();
             auto l = pointerListener;
-            l(true, static_cast<float>(p.x()), static_cast<float>(height() - p.y()));
+            l(true, static_cast<float>(p.x()), static_cast<float>(p.y()));
         }
         return QWindow::event(e);
     }
@@ -71,9 +102,20 @@ class GameGLWindow : public QWindow {
         e->accept();
         pointerMoved(e);
         if (!pointerListener) return;
-        const QPointF p = e->position();
+        const QPointF p = toGame(e->position());
         auto l = pointerListener;
-        l(true, static_cast<float>(p.x()), static_cast<float>(height() - p.y()));
+        l(true, static_cast<float>(p.x()), static_cast<float>(p.y()));
+    }
+    // A new size draws the frame again at its new scale, once the drawable has followed.
+    void resizeEvent(QResizeEvent* e) override {
+        QWindow::resizeEvent(e);
+        if (!e->oldSize().isValid() || e->oldSize() == e->size()) return;
+        QTimer::singleShot(0, this, [this] {
+            if (isExposed() && exposeListener) {
+                auto l = exposeListener;
+                l();
+            }
+        });
     }
     void exposeEvent(QExposeEvent*) override {
         if (isExposed() && exposeListener) {
@@ -95,15 +137,18 @@ class GameGLWindow : public QWindow {
     void keyPressEvent(QKeyEvent* e) override { d_.recordKey(e); }
 
   private:
-    void pointerMoved(QMouseEvent* e) { pointer = e->globalPosition(); }
+    void pointerMoved(QMouseEvent* e) {
+        pointer = e->globalPosition();
+        pointerInView = e->position();
+    }
     void mouse(uint32_t type, QMouseEvent* e) {
         e->accept();
         if (e->button() != Qt::LeftButton) return;
-        const QPointF p = e->position();
+        const QPointF p = toGame(e->position());
         InputEvent ev;
         ev.type = type;
         ev.x = static_cast<float>(p.x());
-        ev.y = static_cast<float>(height() - p.y());
+        ev.y = static_cast<float>(p.y());
         record(std::move(ev));
     }
 
@@ -119,12 +164,7 @@ class QtGameWindow : public GameWindow {
     void makeKeyAndOrderFront() override {
         if (!centred_) {
             centred_ = true;
-            d_.main->adjustSize();
-            if (QScreen* s = QGuiApplication::primaryScreen()) {
-                QRect r = d_.main->frameGeometry();
-                r.moveCenter(s->availableGeometry().center());
-                d_.main->move(r.topLeft());
-            }
+            fitToScreen(true);
         }
         d_.main->show();
         container->setFocus();
@@ -151,21 +191,38 @@ class QtGameWindow : public GameWindow {
     bool currentEventIsKeyDown() const override { return d_.keyDownMenuAction; }
     void mouseLocationOnScreen(float& x, float& y) const override {
         // Until the pointer has moved over the window, ask once where it is.
-        if (!gl->pointer) gl->pointer = QPointF(QCursor::pos());
-        const QPointF p = *gl->pointer;
+        if (!gl->pointer) {
+            gl->pointer = QPointF(QCursor::pos());
+            gl->pointerInView = gl->mapFromGlobal(*gl->pointer);
+        }
+        // The game's point under the pointer, placed as on a view of the drawing space's own
+        // size whose top left lies where the view's does: the screen's pixels at the unit scale.
+        const QPointF origin = *gl->pointer - gl->pointerInView;
+        const QPointF p = gl->toGame(gl->pointerInView);
         QScreen* s = QGuiApplication::primaryScreen();
         const QRect g = s ? s->geometry() : QRect();
-        x = static_cast<float>(p.x() - g.x());
-        y = static_cast<float>(g.y() + g.height() - p.y());
+        x = static_cast<float>((origin.x() - g.x()) + p.x());
+        y = static_cast<float>((g.y() + g.height() - (origin.y() + gl->spaceHeight)) + p.y());
     }
+
+    // The window's size for the screen it is on: the game's own where it fits with its bars
+    // and frame, else as large as fits. Centres it when its size changed (or when asked).
+    void fitToScreen(bool centre);
+    // Full screen: the bars hidden, the view the whole screen. Again: the window as it was.
+    void setFullScreen(bool on);
+    bool isFullScreen() const { return fullScreen_; }
 
     GameGLWindow* gl = nullptr;
     QWidget* container = nullptr;
     std::unique_ptr<QtGLView> view;
 
   private:
+    void setViewSize(QSize size);
+
     QtToolkit::Impl& d_;
     bool centred_ = false;
+    bool fullScreen_ = false;
+    QPoint windowedAt_;
 };
 
 // The main window of a game: a fixed 1024 x 768 view under the menu bar.
@@ -178,7 +235,15 @@ class GameMainWindow : public QMainWindow {
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     }
 
+    // Told when the window moved or its frame changed (a window manager framing it).
+    std::function<void()> framed;
+
   protected:
+    bool event(QEvent* e) override {
+        const bool handled = QMainWindow::event(e);
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && framed) framed();
+        return handled;
+    }
     // Keys that reach the frame rather than the view still belong to the game.
     void keyPressEvent(QKeyEvent* e) override {
         if (d_.game)

@@ -100,6 +100,18 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
         d.items.emplace_back(a, item.get());
         d.gameMenu->items.push_back(std::move(item));
     }
+    // Full screen is the window's business, not the game's: no GameCommand, and the view
+    // follows the window's size whatever the game does. It stands with the other setting.
+    d.fullScreenAction = gameMenu->addAction(QStringLiteral("Full Screen"));
+    d.fullScreenAction->setCheckable(true);
+    d.fullScreenAction->setShortcut(QKeySequence(Qt::Key_F11));
+    d.fullScreenAction->setShortcutContext(Qt::ApplicationShortcut);
+    QObject::connect(d.fullScreenAction, &QAction::triggered, d.main, [&d] {
+        if (d.game && d.game->isVisible())
+            d.game->setFullScreen(!d.game->isFullScreen());
+        else
+            d.fullScreenAction->setChecked(false);
+    });
 
     QMenu* actions = bar->addMenu(QStringLiteral("Actions"));
     auto actionsItem = std::make_unique<QtMenuItem>(actions->menuAction(), "Actions");
@@ -120,6 +132,11 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
     }
     d.items.emplace_back(actions->menuAction(), actionsItem.get());
     d.menu->items.push_back(std::move(actionsItem));
+    // The menu bar is hidden in full screen, and a hidden menu's items take no keys: the
+    // window holds them too.
+    d.main->addAction(d.quitAction);
+    d.main->addActions(gameMenu->actions());
+    d.main->addActions(actions->actions());
 
     // The status line under the view; the view keeps its size, the window grows by it.
     d.status = new QLabel;

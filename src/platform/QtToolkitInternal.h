@@ -46,6 +46,8 @@ struct QtToolkit::Impl {
     // The Game items' own shortcuts; an "Actions" item given the same key keeps it.
     std::vector<std::pair<QAction*, QList<QKeySequence>>> gameShortcuts;
     std::vector<QAction*> actionItems;
+    // Game > Full Screen (F11): the toolkit's own item, beside the game's commands.
+    QAction* fullScreenAction = nullptr;
     void refreshGameShortcuts();
     QLabel* status = nullptr;
     std::function<void()> quit;

@@ -112,6 +112,10 @@ class GLView {
     // False while the view is not on screen (not yet shown, or hidden): a frame drawn then is
     // never seen, and the expose that shows the view draws one.
     virtual bool isExposed() const { return true; }
+    // The drawable's size in pixels, for views whose viewport (the drawing space, scaled with
+    // its aspect kept and centred) may leave a margin around it; false for views whose
+    // viewport is their whole drawable.
+    virtual bool drawableSize(int& /*width*/, int& /*height*/) const { return false; }
 };
 
 class GameWindow {

@@ -91,4 +91,11 @@ void activate(QWidget* w) {
     xcb_flush(c);
 }
 
+bool windowManagerRunning() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return false;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x11->connection()));
+    return screens.rem && windowManagerRuns(x11->connection(), screens.data->root);
+}
+
 }  // namespace platform

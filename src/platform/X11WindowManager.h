@@ -10,5 +10,7 @@ namespace platform {
 
 void forgetStaleWindowManagerCheck(xcb_connection_t* c, xcb_window_t root);
 void activate(QWidget* w);
+// True when a window manager runs on the game's X display (false off X11).
+bool windowManagerRunning();
 
 }  // namespace platform

@@ -28,8 +28,12 @@ void TarnelAppDelegate::loadBGTexture() {
     // memory and much less to draw.
     const float texelWidth = static_cast<float>(picture.width);
     const float texelHeight = static_cast<float>(picture.height);
-    const bool scaled =
-        platform::scaleImage(picture, static_cast<int>(winWidth), static_cast<int>(winHeight));
+    // At the view's pixels: on a screen of twice the density, twice the texels.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const bool scaled = platform::scaleImage(
+        picture, viewport[2] > winWidth ? viewport[2] : static_cast<int>(winWidth),
+        viewport[3] > winHeight ? viewport[3] : static_cast<int>(winHeight));
 
     // The picture comes top row first; texel row 0 lies at the bottom of the window, so the
     // rows go up bottom first and the picture stands upright.

@@ -22,6 +22,7 @@
 #include "presentation/FrameCache.h"
 #include "presentation/FrameDiff.h"
 #include "presentation/PieceShapes.h"
+#include "presentation/ViewScale.h"
 
 int32_t rotValue = 0;
 
@@ -127,6 +128,7 @@ constexpr float kTextSize = 18;
 }  // namespace
 
 presentation::Rect TarnelAppDelegate::nameBounds(float x, float y, const std::string& name) {
+    if (presentation::drawsTextTextures()) return presentation::textTextureBounds(x, y, name);
     std::string bytes;
     if (!nameNeedsTexture(name, bytes)) return presentation::textBounds(x, y, bytes);
     int32_t w = 0, h = 0;
@@ -136,6 +138,14 @@ presentation::Rect TarnelAppDelegate::nameBounds(float x, float y, const std::st
 }
 
 void TarnelAppDelegate::drawGameName(float x, float y, const std::string& name) {
+    if (presentation::drawsTextTextures()) {
+        // At the view's scale, in the name's colour.
+        const uint8_t purple[4] = {128, 0, 128, 255};
+        const float white[4] = {1, 1, 1, 1};
+        if (presentation::drawTextTexture(x, y, name, purple, white))
+            glColor4f(0.5f, 0.0f, 0.5f, 1.0f);
+        return;
+    }
     std::string bytes;
     if (!nameNeedsTexture(name, bytes)) {
         presentation::drawText(x, y, bytes);
@@ -221,9 +231,13 @@ void TarnelAppDelegate::drawStaticLayer(const GameInfo& game) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
+    // The view's margin (a partial frame never reaches into it).
+    if (gameWindow && !glIsEnabled(GL_SCISSOR_TEST))
+        presentation::drawBackgroundMargins(gameWindow->glView(), bgTexture, bgTextureWidth,
+                                            bgTextureHeight, winWidth, winHeight, 200);
 
     glColor3f(0.5f, 0.25f, 0.0f);
-    glLineWidth(3.0f);
+    presentation::lineWidth(3.0f);
     glBegin(GL_LINE_STRIP);
     glVertex2f(l.leftEdge - 6, l.margin - 3);
     glVertex2f(l.leftEdge - 6, winHeight - l.margin + 6);
@@ -287,18 +301,24 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
     // it is kept in a framebuffer object.
     const bool keeps = view.presentsInParts();
 
+    // The drawing space is shown in the viewport; the drawable may be larger (a margin
+    // around a scaled view). Pixel rectangles are the drawable's.
+    presentation::measurePixelScale();
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    int width = viewport[0] + viewport[2], height = viewport[1] + viewport[3];
+    view.drawableSize(width, height);
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
-    if (directFrames || (!keeps && !cache.prepare(viewport[2], viewport[3], samples))) {
+    if (directFrames || (!keeps && !cache.prepare(width, height, samples))) {
         // The whole frame, straight into the window.
         drawStaticLayer(game);
         drawPiecesAndTexts(game, pieceModel, nullptr, 0, overlays);
         return false;
     }
-    const int width = viewport[2], height = viewport[3];
     const std::array<int, 4> all{0, 0, width, height};
+    const std::array<int, 6> shownIn{viewport[0], viewport[1], viewport[2],
+                                     viewport[3], width,       height};
 
     const presentation::StaticKey key{game.boardSpec.boardWidth,
                                       game.boardSpec.boardHeight,
@@ -326,7 +346,8 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
                  !(cache.staticKey == key) || cache.cells.size() != shown.size() ||
                  cache.name != game.gameName || model != cache.model || (needsModel && !model) ||
                  cache.symbols != colourBlindPieces ||
-                 (keeps && cache.presentedAfter != view.framesPresented());
+                 (keeps && cache.presentedAfter != view.framesPresented()) ||
+                 cache.shownIn != shownIn;
     std::vector<Rect> dirty;
     if (!whole) {
         auto rects = presentation::changedRects(cache, frames.cellsAsked(), l, columns, rows, shown,
@@ -349,19 +370,25 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
         // drawn again: the unchanging part under it, and every piece and text that reaches
         // into it, clipped to it, in the order of a whole frame.
         if (!keeps) cache.restoreFrame();
-        const float sx = static_cast<float>(width) / winWidth;
-        const float sy = static_cast<float>(height) / winHeight;
+        // Drawing units to the viewport's pixels, whole pixels outward; nothing of the
+        // drawing space reaches beyond the viewport.
+        const int vx = viewport[0], vy = viewport[1];
+        const float sx = static_cast<float>(viewport[2]) / winWidth;
+        const float sy = static_cast<float>(viewport[3]) / winHeight;
+        const auto pixel = [](float units, float scale, bool up) {
+            return static_cast<int>(up ? std::ceil(units * scale) : std::floor(units * scale));
+        };
         glEnable(GL_SCISSOR_TEST);
         for (const Rect& r : dirty) {
-            const int px0 = std::clamp(static_cast<int>(std::floor(r.x0 * sx)), 0, width);
-            const int py0 = std::clamp(static_cast<int>(std::floor(r.y0 * sy)), 0, height);
-            const int px1 = std::clamp(static_cast<int>(std::ceil(r.x1 * sx)), 0, width);
-            const int py1 = std::clamp(static_cast<int>(std::ceil(r.y1 * sy)), 0, height);
+            const int px0 = vx + std::clamp(pixel(r.x0, sx, false), 0, viewport[2]);
+            const int py0 = vy + std::clamp(pixel(r.y0, sy, false), 0, viewport[3]);
+            const int px1 = vx + std::clamp(pixel(r.x1, sx, true), 0, viewport[2]);
+            const int py1 = vy + std::clamp(pixel(r.y1, sy, true), 0, viewport[3]);
             if (px1 <= px0 || py1 <= py0) continue;
             changed->push_back({px0, py0, px1, py1});
             glScissor(px0, py0, px1 - px0, py1 - py0);
             drawStaticLayer(game);
-            const Rect clip{px0 / sx, py0 / sy, px1 / sx, py1 / sy};
+            const Rect clip{(px0 - vx) / sx, (py0 - vy) / sy, (px1 - vx) / sx, (py1 - vy) / sy};
             drawPiecesAndTexts(game, pieceModel, &clip, cache.modelReach, overlays);
         }
         glDisable(GL_SCISSOR_TEST);
@@ -384,6 +411,7 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
     cache.name = game.gameName;
     cache.symbols = colourBlindPieces;
     cache.staticKey = key;
+    cache.shownIn = shownIn;
     cache.staticValid = true;
     // Measured again with every whole frame: a new board's model may reuse the old address.
     if (whole || cache.model != pieceModel) {

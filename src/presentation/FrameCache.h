@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,9 +66,11 @@ class FrameCache {
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // The layout the frame was drawn for.
+    // The layout the frame was drawn for, and where in the drawable (viewport x, y, width,
+    // height, then the drawable's width and height).
     bool staticValid = false;
     StaticKey staticKey;
+    std::array<int, 6> shownIn{};
     // Frames the view had presented after the last one drawn here: another count means that
     // something else (the best-score screen) drew into the back buffer since.
     uint64_t presentedAfter = 0;

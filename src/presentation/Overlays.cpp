@@ -10,11 +10,12 @@
 #include "board/Board.h"
 #include "engine/Engine.h"
 #include "presentation/Drawing.h"
+#include "presentation/ViewScale.h"
 
 namespace {
 
 void drawLines(const std::vector<float>& segments, float width) {
-    glLineWidth(width);
+    presentation::lineWidth(width);
     glBegin(GL_LINES);
     for (size_t i = 0; i + 3 < segments.size(); i += 4) {
         glVertex2f(segments[i], segments[i + 1]);
@@ -22,7 +23,7 @@ void drawLines(const std::vector<float>& segments, float width) {
     }
     glEnd();
     // Square points fill the notch wide lines leave where two of them meet.
-    glPointSize(width);
+    presentation::pointSize(width);
     glBegin(GL_POINTS);
     for (size_t i = 0; i + 1 < segments.size(); i += 2) glVertex2f(segments[i], segments[i + 1]);
     glEnd();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "presentation/Drawing.h"
+#include "presentation/ViewScale.h"
 
 namespace presentation {
 
@@ -172,7 +173,7 @@ void drawPieceSymbol(const BoardPiece& piece, float X, float Y, float w, float h
 void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h, Sprite*& model,
                     const ModelTurn* turn) {
     glColor3f(piece.red, piece.green, piece.blue);
-    glLineWidth(1.0f);
+    lineWidth(1.0f);
     glEnable(GL_DEPTH_TEST);
 
     const double x = X, y = Y, pw = w, ph = h;
@@ -294,7 +295,7 @@ void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h,
 
     if (piece.selected) {
         // Thin on small pieces, so that the frame does not cover them.
-        glLineWidth(w < 8 ? 1.0f : 2.0f);
+        lineWidth(w < 8 ? 1.0f : 2.0f);
         glColor3f(0.5f, 0.1f, 0.1f);
         glBegin(GL_LINE_STRIP);
         glVertex2f(X - 1, Y - 1);

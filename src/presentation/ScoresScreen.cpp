@@ -10,6 +10,7 @@
 
 #include "TarnelAppDelegate.h"
 #include "presentation/Drawing.h"
+#include "presentation/ViewScale.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void TarnelAppDelegate::scoresTimerFired(platform::Timer*) {
     const plist::Array& entries =
         scoresOnScreen && scoresOnScreen->isArray() ? scoresOnScreen->asArray() : noEntries;
 
+    presentation::measurePixelScale();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
@@ -100,6 +102,8 @@ void TarnelAppDelegate::scoresTimerFired(platform::Timer*) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
+    presentation::drawBackgroundMargins(gameWindow->glView(), bgTexture, bgTextureWidth,
+                                        bgTextureHeight, winWidth, winHeight, 0);
 
     if (!spriteList[0]) {
         for (int i = 0; i < kFlyingModels; ++i) {
