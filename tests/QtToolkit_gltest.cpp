@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 
+#include "DecimalComma.h"
 #include "TarnelAppDelegate.h"
 #include "platform/HeadlessToolkit.h"
 #include "platform/Plist.h"
@@ -964,4 +965,66 @@ TEST(Launch, AWindowManagerThatWentAwayLeavesNoObstacle) {
     EXPECT_EQ(game.waitForExit(1500), -1) << slurp(folder.path("err.txt"));
     xdotoolOn(x.display, "mousemove 1 1 key ctrl+q");
     EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
+}
+
+// A decimal-comma locale (the player's LC_ALL, LC_NUMERIC or LANG) changes nothing the game
+// reads from its files: the board of a number, as the real game shows it, is the board of the
+// "C" locale to the pixel. Read with the C library's own conversions there, every gem's model
+// stopped at the decimal point and came out flat.
+TEST(Launch, UnderADecimalCommaTheBoardIsTheBoardOfTheCLocale) {
+    if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    {
+        testsupport::ScopedLocale probe(testsupport::kDecimalComma);
+        if (!probe.ok()) GTEST_SKIP() << testsupport::noDecimalComma();
+    }
+    XServer x(true);
+    ASSERT_FALSE(x.display.empty());
+    GameFolder folder;
+    const std::string screen = folder.path("screen.png");
+    // The game window's picture once it has stopped changing or, given `want`, once it is that.
+    auto board = [&](const char* locale, const QImage* want) {
+        Environment env = kOnDisplay(x);
+        env.emplace_back("LC_ALL", locale);
+        env.emplace_back("LOCPATH", testsupport::decimalCommaFolder());
+        Child game({folder.path("tarnel"), "--game", "Zorede", "--board", "4242"}, env,
+                   folder.path("out.txt"), folder.path("err.txt"));
+        const std::string id = waitForGameWindow(x.display, 20000);
+        if (id.empty()) return QImage();
+        // The pointer off the board: no outline over it.
+        xdotoolOn(x.display, "mousemove 1 1");
+        for (int i = 0; i < 200; ++i) {
+            if (slurp(folder.path("out.txt")).find("processing event 1\n") != std::string::npos)
+                break;
+            usleep(50000);
+        }
+        QImage shot;
+        std::vector<QImage> last;
+        for (int i = 0; i < 100; ++i) {
+            const Geometry g = geometryOf(x.display, id);
+            run("DISPLAY=" + x.display + " import -window root " + screen + " 2>/dev/null");
+            shot = QImage(QString::fromStdString(screen)).copy(g.x, g.y, g.width, g.height);
+            last.push_back(shot);
+            if (want ? shot == *want
+                     : last.size() >= 3 && last[last.size() - 2] == shot &&
+                           last[last.size() - 3] == shot)
+                break;
+            usleep(200000);
+        }
+        xdotoolOn(x.display, "key ctrl+q");
+        EXPECT_EQ(game.waitForExit(10000), 0) << locale << "\n" << slurp(folder.path("err.txt"));
+        return shot;
+    };
+    const QImage inC = board("C", nullptr);
+    ASSERT_FALSE(inC.isNull()) << slurp(folder.path("err.txt"));
+    ASSERT_GE(inC.width(), 1024);
+    const QImage withComma = board(testsupport::kDecimalComma, &inC);
+    ASSERT_FALSE(withComma.isNull()) << slurp(folder.path("err.txt"));
+    if (withComma != inC) {
+        const std::string kept = TARNEL_BINARY_DIR "/locale-board";
+        std::filesystem::create_directories(kept);
+        inC.save(QString::fromStdString(kept + "/board-C.png"));
+        withComma.save(QString::fromStdString(kept + "/board-decimal-comma.png"));
+        ADD_FAILURE() << "the board under " << testsupport::kDecimalComma
+                      << " is not the board under C; pictures in " << kept;
+    }
 }
