@@ -569,14 +569,22 @@ class WithAndWithoutWindowManager : public ::testing::TestWithParam<bool> {
 
 }  // namespace
 
-// Waits for the selection window and the end of the launch, chooses "Zorede" in the pop-up
-// list and presses Start, with real clicks; true once the game window shows.
-bool startFromTheSelectionWindow(const XServer& x, const GameFolder& folder) {
+// Waits for the selection window and the end of the launch; the window's id, or "".
+std::string waitForTheSelectionWindow(const XServer& x, const GameFolder& folder) {
     const std::vector<std::string> shown = visibleWindows(x.display, "^Tarnel$", 20000);
-    if (shown.empty()) return false;
+    if (shown.empty()) return "";
     for (int i = 0; i < 100 && !std::filesystem::exists(folder.path("RulesDict.dict")); ++i)
         usleep(50000);
     usleep(300000);
+    return shown[0];
+}
+
+// Waits for the selection window and the end of the launch, chooses "Zorede" in the pop-up
+// list and presses Start, with real clicks; true once the game window shows.
+bool startFromTheSelectionWindow(const XServer& x, const GameFolder& folder) {
+    const std::string selection = waitForTheSelectionWindow(x, folder);
+    if (selection.empty()) return false;
+    const std::vector<std::string> shown = {selection};
     const Geometry s = geometryOf(x.display, shown[0]);
     // On a loaded machine (the sanitizer build, the whole suite at once) the pop-up list can take
     // longer to open than any fixed pause: each try waits longer, and a list left open by the
@@ -622,6 +630,52 @@ TEST_P(WithAndWithoutWindowManager, CtrlQAfterTheBestScoreAlertIsAnsweredWithRet
     xdotoolOn(x.display, "key ctrl+q");
     EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder.path("BestScores.dict"))) << "the score ranked";
+}
+
+size_t linesSaying(const std::string& text, const std::string& line) {
+    size_t n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
+// The selection window without a mouse: the game list has the keyboard when the window opens,
+// Down chooses a game there and Return is Start; with "None" chosen, Return starts nothing.
+TEST_P(WithAndWithoutWindowManager, TheKeyboardAloneChoosesAndStartsAGame) {
+    Child game({folder.path("tarnel")}, kOnDisplay(x), folder.path("out.txt"),
+               folder.path("err.txt"));
+    ASSERT_FALSE(waitForTheSelectionWindow(x, folder).empty()) << slurp(folder.path("err.txt"));
+    // The pointer away from every window: the keys go where the focus is, nowhere else.
+    xdotoolOn(x.display, "mousemove 1 1 key Return");
+    EXPECT_TRUE(waitForGameWindow(x.display, 1500).empty()) << "\"None\" starts nothing";
+    xdotoolOn(x.display, "key Down");
+    usleep(300000);
+    xdotoolOn(x.display, "key Return");
+    EXPECT_FALSE(waitForGameWindow(x.display, 10000).empty())
+        << "Zorede, chosen with Down, starts with Return\n"
+        << slurp(folder.path("err.txt"));
+    xdotoolOn(x.display, "key ctrl+q");
+    EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
+    // Each key in the window still says so, once.
+    EXPECT_EQ(linesSaying(slurp(folder.path("out.txt")), "key down event occurred.\n"), 3u);
+}
+
+// Tab goes from the list to the description, where space only pages, and on to Start, where
+// space presses it.
+TEST_P(WithAndWithoutWindowManager, TabGoesFromTheListThroughTheDescriptionToStart) {
+    Child game({folder.path("tarnel")}, kOnDisplay(x), folder.path("out.txt"),
+               folder.path("err.txt"));
+    ASSERT_FALSE(waitForTheSelectionWindow(x, folder).empty()) << slurp(folder.path("err.txt"));
+    xdotoolOn(x.display, "mousemove 1 1 key Down");
+    usleep(300000);
+    xdotoolOn(x.display, "key Tab space");
+    EXPECT_TRUE(waitForGameWindow(x.display, 1500).empty())
+        << "space in the description starts nothing";
+    xdotoolOn(x.display, "key Tab space");
+    EXPECT_FALSE(waitForGameWindow(x.display, 10000).empty())
+        << "Start, reached with Tab, starts the game\n"
+        << slurp(folder.path("err.txt"));
+    xdotoolOn(x.display, "key ctrl+q");
+    EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, WithAndWithoutWindowManager, ::testing::Values(false, true),
