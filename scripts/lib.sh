@@ -2,7 +2,7 @@
 RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgl1-mesa-dri freeglut3-dev
   libplist-dev libxcb1-dev libx11-dev fonts-urw-base35 xvfb xauth imagemagick xdotool x11-utils)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf
-  openbox clang libclang-rt-14-dev ccache sgt-puzzles)
+  openbox clang libclang-rt-14-dev ccache sgt-puzzles locales)
 
 # scripts/package: dpkg-shlibdeps (dpkg-dev) and file find the packages of what the game links.
 PACKAGE_PACKAGES=(dpkg-dev file)

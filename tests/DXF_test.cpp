@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "DecimalComma.h"
 #include "assets/DXFtoSprite.h"
 #include "platform/HeadlessToolkit.h"
 
@@ -321,6 +326,33 @@ TEST_F(DXF, TheGamesModelResourceLoads) {
     EXPECT_EQ(s->vertexCount, 0u);
 }
 
+// The game's own model under a decimal comma: every corner and normal as under "C".
+TEST_F(DXF, TheGamesModelIsTheSameUnderADecimalComma) {
+    auto load = [&] {
+        CaptureStdout();
+        Sprite* s = readDXFResourceFileintoSprite("Zorede");
+        GetCapturedStdout();
+        sprites.push_back(s);
+        return s;
+    };
+    Sprite* inC = load();
+    ASSERT_GT(inC->vertexCount, 0u);
+    testsupport::ScopedLocale comma(testsupport::kDecimalComma);
+    if (!comma.ok()) GTEST_SKIP() << testsupport::noDecimalComma();
+    Sprite* withComma = load();
+    ASSERT_EQ(withComma->vertexCount, inC->vertexCount);
+    const size_t bytes = inC->vertexCount * sizeof(Vector3);
+    EXPECT_EQ(std::memcmp(withComma->vertices, inC->vertices, bytes), 0);
+    EXPECT_EQ(std::memcmp(withComma->normals, inC->normals, bytes), 0);
+    // Not flat: the gem has depth.
+    float minZ = INFINITY, maxZ = -INFINITY;
+    for (uint32_t k = 0; k < withComma->vertexCount; ++k) {
+        minZ = std::min(minZ, withComma->vertices[k].z);
+        maxZ = std::max(maxZ, withComma->vertices[k].z);
+    }
+    EXPECT_GT(maxZ - minZ, 0.1f);
+}
+
 TEST(DXFLines, LineEndsAndLongLines) {
     struct Case {
         std::string data;
@@ -390,6 +422,108 @@ TEST(DXFTokens, KindsAndValues) {
         EXPECT_EQ(getTokenValue(c.line, &f, &i), c.kind) << c.line;
         EXPECT_EQ(f, c.f) << c.line;
         EXPECT_EQ(i, c.i) << c.line;
+    }
+}
+
+namespace {
+
+uint32_t bitsOf(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+// What the reader has always made of a number line: the C library's strtod in the "C" locale,
+// then made a float (out of a float's range: an infinity).
+float whatCReads(const char* line) {
+    const double d = std::strtod(line, nullptr);
+    return d > FLT_MAX ? INFINITY : d < -FLT_MAX ? -INFINITY : static_cast<float>(d);
+}
+
+}  // namespace
+
+// Every number line reads to the very bits the C library's "C" locale gives, and to the same
+// under a decimal comma, where that library would stop at the point and flatten every model.
+TEST(DXFTokens, NumbersReadAsInTheCLocaleWhateverTheLocale) {
+    const char* const lines[] = {
+        "1.5",
+        "-0.25",
+        "0.1",
+        " 12.",
+        "\t\v\f 7.75",
+        "+3.5",
+        "-.5",
+        ".5",
+        "5.",
+        ".",
+        "-.",
+        "+-1.5",
+        "- 1.5",
+        "1.5e3",
+        "1.5E-3",
+        "1.e+2",
+        "2.5e",
+        "2.5e+",
+        "2.5ex",
+        "1.5abc",
+        "1.5,25",
+        "1.2.3",
+        "0.000000000000000000000000000000000000000000001",
+        "1e-46.",
+        "-1e-46.",
+        "3.4028235e38",
+        "3.4028236e38",
+        "-3.5e38",
+        "1e999.",
+        "-1e999.",
+        "1.0e-400",
+        "-1.0e-400",
+        "0x1.8p1",
+        "-0X1.8P+1",
+        "0x.8",
+        "0x1p-1.",
+        "0x1.",
+        "0x.",
+        "0x.p1",
+        "0xg.5",
+        "-0x.",
+        "0x1p99999.",
+        "0x1p-99999.",
+        "0xinf.",
+        "inf.",
+        "-Infinity.",
+        "nan.",
+        "-nan.",
+        "NaN(0x1FFFFFFFFFFFF).",
+        "nan(0x7fffffff).",
+        "nan(1234567890123).",
+        "nan(017777777777).",
+        "nan(08).",
+        "nan(x).",
+        "nan(123.",
+        "nan().",
+        "nan(0x).",
+        "nan(99999999999999999999999).",
+        "00000000000000000000000000000000000000000000000000000001.5",
+        "1.00000005960464477539062500000000000000000000001",  // just over half a float step
+        "0.1234567890123456789012345678901234567890123456789012345"};
+    std::vector<float> inC;
+    {
+        testsupport::ScopedLocale c("C");
+        for (const char* line : lines) inC.push_back(whatCReads(line));
+    }
+
+    for (const char* locale : {"C", testsupport::kDecimalComma}) {
+        testsupport::ScopedLocale in(locale);
+        if (!in.ok() && locale != std::string("C")) GTEST_SKIP() << testsupport::noDecimalComma();
+        for (size_t k = 0; k < std::size(lines); ++k) {
+            float f = -99;
+            int32_t i = -99;
+            ASSERT_EQ(getTokenValue(lines[k], &f, &i), DXFTokenFloat) << lines[k];
+            EXPECT_EQ(bitsOf(f), bitsOf(inC[k]))
+                << locale << ": " << testing::PrintToString(lines[k]) << " reads as " << f
+                << ", not " << inC[k];
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "DecimalComma.h"
 #include "platform/Plist.h"
 
 using plist::Date;
@@ -404,6 +406,76 @@ print(show(d))
               "Date: date 2025-12-18T16:05:00, Old date: date 1966-10-31T14:13:20, "
               "Data: data 0001027f80ff, Empty data: data , "
               "List: [str '', {}, [], {zulu: int 1, alpha: int 2, mike: int 3}]}\n");
+}
+
+// Reals and dates read and write the same under a decimal comma as under "C" (the toolkit sets
+// the player's locale before any file is read): a point in the file is the decimal point, a comma
+// is refused, and the written text is the same to the byte.
+TEST(Plist, RealsAndDatesReadAndWriteTheSameUnderADecimalComma) {
+    const std::string file = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>Half</key><real>0.5</real>
+	<key>Small</key><real> -1.25e-7 </real>
+	<key>Plus</key><real>+2.5</real>
+	<key>Exponent</key><real>1E3</real>
+	<key>Whole</key><real>3</real>
+	<key>Minus infinity</key><real>-inf</real>
+	<key>Leap day</key><date>2024-02-29T12:30:45.75Z</date>
+</dict>
+</plist>
+)";
+    Value want = Value::dictionary();
+    want.set("Half", Value::real(0.5));
+    want.set("Small", Value::real(-1.25e-7));
+    want.set("Plus", Value::real(2.5));
+    want.set("Exponent", Value::real(1000));
+    want.set("Whole", Value::real(3));
+    want.set("Minus infinity", Value::real(-INFINITY));
+    want.set("Leap day", Value::date(Date{1709209845.75}));
+
+    Value toWrite = Value::dictionary();
+    for (double d : {0.1, -1.5e300, 1234.5678, 2.5e-10, 1.0 / 3, -0.0, 5e-324})
+        toWrite.set("r" + std::to_string(toWrite.asDictionary().size()), Value::real(d));
+    toWrite.set("When", Value::date(Date{1766073900}));
+
+    struct Seen {
+        plist::ReadResult read;
+        std::string written;
+        plist::ReadResult writtenReadBack;
+        plist::ReadResult comma;
+    };
+    auto look = [&] {
+        Seen s;
+        s.read = plist::parse(file);
+        s.written = plist::toXml(toWrite);
+        s.writtenReadBack = plist::parse(s.written);
+        s.comma = plist::parse(std::string("<plist><real>0,5</real></plist>"));
+        return s;
+    };
+    Seen inC;
+    {
+        testsupport::ScopedLocale c("C");
+        inC = look();
+    }
+    ASSERT_TRUE(inC.read.ok) << inC.read.error;
+    EXPECT_EQ(inC.read.value, want);
+    EXPECT_NE(inC.written.find("<real>0.1</real>"), std::string::npos) << inC.written;
+    EXPECT_NE(inC.written.find("<real>1234.5678</real>"), std::string::npos) << inC.written;
+    ASSERT_TRUE(inC.writtenReadBack.ok) << inC.writtenReadBack.error;
+    EXPECT_EQ(inC.writtenReadBack.value, toWrite);
+    EXPECT_FALSE(inC.comma.ok);
+
+    testsupport::ScopedLocale comma(testsupport::kDecimalComma);
+    if (!comma.ok()) GTEST_SKIP() << testsupport::noDecimalComma();
+    const Seen withComma = look();
+    ASSERT_TRUE(withComma.read.ok) << withComma.read.error;
+    EXPECT_EQ(withComma.read.value, want);
+    EXPECT_EQ(withComma.written, inC.written);
+    ASSERT_TRUE(withComma.writtenReadBack.ok) << withComma.writtenReadBack.error;
+    EXPECT_EQ(withComma.writtenReadBack.value, toWrite);
+    EXPECT_FALSE(withComma.comma.ok) << "a comma is no decimal point in a file";
+    EXPECT_EQ(withComma.comma.reason, inC.comma.reason);
 }
 
 TEST(Plist, TruncatedInputNeverYieldsAPartialValue) {

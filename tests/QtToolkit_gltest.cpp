@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 
+#include "DecimalComma.h"
 #include "TarnelAppDelegate.h"
 #include "platform/HeadlessToolkit.h"
 #include "platform/Plist.h"
@@ -568,14 +569,22 @@ class WithAndWithoutWindowManager : public ::testing::TestWithParam<bool> {
 
 }  // namespace
 
-// Waits for the selection window and the end of the launch, chooses "Zorede" in the pop-up
-// list and presses Start, with real clicks; true once the game window shows.
-bool startFromTheSelectionWindow(const XServer& x, const GameFolder& folder) {
+// Waits for the selection window and the end of the launch; the window's id, or "".
+std::string waitForTheSelectionWindow(const XServer& x, const GameFolder& folder) {
     const std::vector<std::string> shown = visibleWindows(x.display, "^Tarnel$", 20000);
-    if (shown.empty()) return false;
+    if (shown.empty()) return "";
     for (int i = 0; i < 100 && !std::filesystem::exists(folder.path("RulesDict.dict")); ++i)
         usleep(50000);
     usleep(300000);
+    return shown[0];
+}
+
+// Waits for the selection window and the end of the launch, chooses "Zorede" in the pop-up
+// list and presses Start, with real clicks; true once the game window shows.
+bool startFromTheSelectionWindow(const XServer& x, const GameFolder& folder) {
+    const std::string selection = waitForTheSelectionWindow(x, folder);
+    if (selection.empty()) return false;
+    const std::vector<std::string> shown = {selection};
     const Geometry s = geometryOf(x.display, shown[0]);
     // On a loaded machine (the sanitizer build, the whole suite at once) the pop-up list can take
     // longer to open than any fixed pause: each try waits longer, and a list left open by the
@@ -621,6 +630,52 @@ TEST_P(WithAndWithoutWindowManager, CtrlQAfterTheBestScoreAlertIsAnsweredWithRet
     xdotoolOn(x.display, "key ctrl+q");
     EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder.path("BestScores.dict"))) << "the score ranked";
+}
+
+size_t linesSaying(const std::string& text, const std::string& line) {
+    size_t n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
+// The selection window without a mouse: the game list has the keyboard when the window opens,
+// Down chooses a game there and Return is Start; with "None" chosen, Return starts nothing.
+TEST_P(WithAndWithoutWindowManager, TheKeyboardAloneChoosesAndStartsAGame) {
+    Child game({folder.path("tarnel")}, kOnDisplay(x), folder.path("out.txt"),
+               folder.path("err.txt"));
+    ASSERT_FALSE(waitForTheSelectionWindow(x, folder).empty()) << slurp(folder.path("err.txt"));
+    // The pointer away from every window: the keys go where the focus is, nowhere else.
+    xdotoolOn(x.display, "mousemove 1 1 key Return");
+    EXPECT_TRUE(waitForGameWindow(x.display, 1500).empty()) << "\"None\" starts nothing";
+    xdotoolOn(x.display, "key Down");
+    usleep(300000);
+    xdotoolOn(x.display, "key Return");
+    EXPECT_FALSE(waitForGameWindow(x.display, 10000).empty())
+        << "Zorede, chosen with Down, starts with Return\n"
+        << slurp(folder.path("err.txt"));
+    xdotoolOn(x.display, "key ctrl+q");
+    EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
+    // Each key in the window still says so, once.
+    EXPECT_EQ(linesSaying(slurp(folder.path("out.txt")), "key down event occurred.\n"), 3u);
+}
+
+// Tab goes from the list to the description, where space only pages, and on to Start, where
+// space presses it.
+TEST_P(WithAndWithoutWindowManager, TabGoesFromTheListThroughTheDescriptionToStart) {
+    Child game({folder.path("tarnel")}, kOnDisplay(x), folder.path("out.txt"),
+               folder.path("err.txt"));
+    ASSERT_FALSE(waitForTheSelectionWindow(x, folder).empty()) << slurp(folder.path("err.txt"));
+    xdotoolOn(x.display, "mousemove 1 1 key Down");
+    usleep(300000);
+    xdotoolOn(x.display, "key Tab space");
+    EXPECT_TRUE(waitForGameWindow(x.display, 1500).empty())
+        << "space in the description starts nothing";
+    xdotoolOn(x.display, "key Tab space");
+    EXPECT_FALSE(waitForGameWindow(x.display, 10000).empty())
+        << "Start, reached with Tab, starts the game\n"
+        << slurp(folder.path("err.txt"));
+    xdotoolOn(x.display, "key ctrl+q");
+    EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, WithAndWithoutWindowManager, ::testing::Values(false, true),
@@ -1039,4 +1094,66 @@ TEST(Launch, AWindowManagerThatWentAwayLeavesNoObstacle) {
     EXPECT_EQ(game.waitForExit(1500), -1) << slurp(folder.path("err.txt"));
     xdotoolOn(x.display, "mousemove 1 1 key ctrl+q");
     EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
+}
+
+// A decimal-comma locale (the player's LC_ALL, LC_NUMERIC or LANG) changes nothing the game
+// reads from its files: the board of a number, as the real game shows it, is the board of the
+// "C" locale to the pixel. Read with the C library's own conversions there, every gem's model
+// stopped at the decimal point and came out flat.
+TEST(Launch, UnderADecimalCommaTheBoardIsTheBoardOfTheCLocale) {
+    if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    {
+        testsupport::ScopedLocale probe(testsupport::kDecimalComma);
+        if (!probe.ok()) GTEST_SKIP() << testsupport::noDecimalComma();
+    }
+    XServer x(true);
+    ASSERT_FALSE(x.display.empty());
+    GameFolder folder;
+    const std::string screen = folder.path("screen.png");
+    // The game window's picture once it has stopped changing or, given `want`, once it is that.
+    auto board = [&](const char* locale, const QImage* want) {
+        Environment env = kOnDisplay(x);
+        env.emplace_back("LC_ALL", locale);
+        env.emplace_back("LOCPATH", testsupport::decimalCommaFolder());
+        Child game({folder.path("tarnel"), "--game", "Zorede", "--board", "4242"}, env,
+                   folder.path("out.txt"), folder.path("err.txt"));
+        const std::string id = waitForGameWindow(x.display, 20000);
+        if (id.empty()) return QImage();
+        // The pointer off the board: no outline over it.
+        xdotoolOn(x.display, "mousemove 1 1");
+        for (int i = 0; i < 200; ++i) {
+            if (slurp(folder.path("out.txt")).find("processing event 1\n") != std::string::npos)
+                break;
+            usleep(50000);
+        }
+        QImage shot;
+        std::vector<QImage> last;
+        for (int i = 0; i < 100; ++i) {
+            const Geometry g = geometryOf(x.display, id);
+            run("DISPLAY=" + x.display + " import -window root " + screen + " 2>/dev/null");
+            shot = QImage(QString::fromStdString(screen)).copy(g.x, g.y, g.width, g.height);
+            last.push_back(shot);
+            if (want ? shot == *want
+                     : last.size() >= 3 && last[last.size() - 2] == shot &&
+                           last[last.size() - 3] == shot)
+                break;
+            usleep(200000);
+        }
+        xdotoolOn(x.display, "key ctrl+q");
+        EXPECT_EQ(game.waitForExit(10000), 0) << locale << "\n" << slurp(folder.path("err.txt"));
+        return shot;
+    };
+    const QImage inC = board("C", nullptr);
+    ASSERT_FALSE(inC.isNull()) << slurp(folder.path("err.txt"));
+    ASSERT_GE(inC.width(), 1024);
+    const QImage withComma = board(testsupport::kDecimalComma, &inC);
+    ASSERT_FALSE(withComma.isNull()) << slurp(folder.path("err.txt"));
+    if (withComma != inC) {
+        const std::string kept = TARNEL_BINARY_DIR "/locale-board";
+        std::filesystem::create_directories(kept);
+        inC.save(QString::fromStdString(kept + "/board-C.png"));
+        withComma.save(QString::fromStdString(kept + "/board-decimal-comma.png"));
+        ADD_FAILURE() << "the board under " << testsupport::kDecimalComma
+                      << " is not the board under C; pictures in " << kept;
+    }
 }

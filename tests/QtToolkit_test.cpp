@@ -580,32 +580,97 @@ TEST(QtToolkitSelection, ListDescriptionAndStart) {
     EXPECT_TRUE(sel.itemTitles().empty());
 }
 
-TEST(QtToolkitSelection, AKeyInTheWindowOnlySaysSo) {
+// Keys reach the window as Qt delivers them: to the control with the keyboard, and from there to
+// the window when the control leaves them. Each key says so once, whichever control took it.
+TEST(QtToolkitSelection, EveryKeySaysSoOnceAndOnlyReturnStarts) {
     QtToolkit tk;
-    QWidget* w = tk.selectionWidget();
+    auto* my = dynamic_cast<platform::MyWindow*>(tk.selectionWidget());
+    ASSERT_NE(my, nullptr);
     int selects = 0, starts = 0;
     tk.selectionWindow().onSelect([&] { ++selects; });
     tk.selectionWindow().onStart([&] { ++starts; });
     tk.selectionWindow().addItem("None");
     tk.selectionWindow().addItem("Zorede");
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    tk.selectionWindow().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(my));
 
-    testing::internal::CaptureStdout();
-    for (int k : {Qt::Key_A, Qt::Key_Space, Qt::Key_Return, Qt::Key_Down, Qt::Key_Escape}) {
-        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_A ? "a" : "");
-        QCoreApplication::sendEvent(w, &e);
+    struct Case {
+        QWidget* focus;
+        int key;
+        const char* text;
+        int starts;
+    };
+    const Case cases[] = {
+        {my->gameList(), Qt::Key_A, "a", 0},      // no game by that letter
+        {my->gameList(), Qt::Key_Escape, "", 0},  // does not close the window
+        {my->gameList(), Qt::Key_F5, "", 0},
+        {my->descriptionView(), Qt::Key_X, "x", 0},
+        {my->descriptionView(), Qt::Key_Down, "", 0},
+        {my->startButton(), Qt::Key_B, "b", 0},
+        {my->gameList(), Qt::Key_Return, "\r", 1},
+        {my->descriptionView(), Qt::Key_Return, "\r", 1},
+        {my->startButton(), Qt::Key_Enter, "\r", 1},
+        {my->gameList(), Qt::Key_Enter, "\r", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.focus->metaObject()->className()) + " " + std::to_string(c.key));
+        c.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        const int startsBefore = starts;
+        testing::internal::CaptureStdout();
+        QKeyEvent e(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+        QApplication::sendEvent(QApplication::focusWidget(), &e);
+        QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &shift);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "key down event occurred.\n");
+        EXPECT_EQ(starts - startsBefore, c.starts);
     }
-    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
-    QCoreApplication::sendEvent(w, &shift);
-    const std::string out = testing::internal::GetCapturedStdout();
-    std::string want;
-    for (int i = 0; i < 5; ++i) want += "key down event occurred.\n";
-    EXPECT_EQ(out, want);
     EXPECT_EQ(selects, 0);
-    EXPECT_EQ(starts, 0);
     EXPECT_EQ(tk.selectionWindow().titleOfSelectedItem(), "None");
-    EXPECT_TRUE(w->isVisible()) << "escape does not close it";
+    EXPECT_TRUE(my->isVisible());
+}
+
+// The window from the keyboard: the list has it whenever the window opens, Down and Up choose
+// there, and Tab goes round the list, the description and Start (Shift+Tab back).
+TEST(QtToolkitSelection, TheKeyboardChoosesAndTabGoesRound) {
+    QtToolkit tk;
+    auto* my = dynamic_cast<platform::MyWindow*>(tk.selectionWidget());
+    ASSERT_NE(my, nullptr);
+    int selects = 0, starts = 0;
+    tk.selectionWindow().onSelect([&] { ++selects; });
+    tk.selectionWindow().onStart([&] { ++starts; });
+    tk.selectionWindow().addItem("None");
+    tk.selectionWindow().addItem("Zorede");
+    const auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k), m);
+    };
+    testing::internal::CaptureStdout();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening == 0 ? "first opening" : "opened again");
+        tk.selectionWindow().show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(my));
+        EXPECT_EQ(QApplication::focusWidget(), my->gameList());
+        if (opening == 0) {
+            key(Qt::Key_Down);
+            EXPECT_EQ(tk.selectionWindow().titleOfSelectedItem(), "Zorede");
+            key(Qt::Key_Up);
+            EXPECT_EQ(tk.selectionWindow().titleOfSelectedItem(), "None");
+            key(Qt::Key_Down);
+            EXPECT_EQ(selects, 3) << "each choice is the player's";
+        }
+        const QWidget* const round[] = {my->descriptionView(), my->startButton(), my->gameList()};
+        for (const QWidget* next : round) {
+            key(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), next);
+        }
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), my->startButton());
+        key(Qt::Key_Space);  // the focused Start pressed
+        EXPECT_EQ(starts, opening + 1);
+        tk.selectionWindow().close();
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(tk.selectionWindow().titleOfSelectedItem(), "Zorede");
 }
 
 TEST(QtToolkitSelection, ClosedByThePlayerQuitsClosedToStartDoesNot) {

@@ -1,6 +1,9 @@
 // Matrix products, vector and vertex transforms, distances and the diagnostic printers.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "3DSpriteLib/3DSpriteLib.h"
+#include "DecimalComma.h"
 
 namespace {
 
@@ -236,6 +240,40 @@ TEST(Printers, PrintSixDecimalsEachFollowedByABlank) {
               "1.000000 0.000000 -1.500000 2.000000 \n");
 
     // Storage order: for an OpenGL matrix each line is one column.
+    EXPECT_EQ(captured([] {
+                  const Matrix4 m = translation(10, -20, 0.25f);
+                  printMatrix(&m);
+              }),
+              "1.000000 0.000000 0.000000 0.000000 \n"
+              "0.000000 1.000000 0.000000 0.000000 \n"
+              "0.000000 0.000000 1.000000 0.000000 \n"
+              "10.000000 -20.000000 0.250000 1.000000 \n");
+}
+
+// Under a decimal comma the printers print what printf's "%f " prints in the "C" locale, down
+// to the extremes of a float.
+TEST(Printers, TheCLocalesDigitsUnderADecimalComma) {
+    static const Vector4 kVectors[] = {{FLT_MAX, -0.0f, 1e-7f, NAN},
+                                       {-INFINITY, 0.1f, -123456.789f, 5e-7f},
+                                       {FLT_TRUE_MIN, -FLT_MAX, 2.5f, -NAN}};
+    std::string inC;
+    {
+        testsupport::ScopedLocale c("C");
+        for (const Vector4& v : kVectors) {
+            for (float f : {v.x, v.y, v.z, v.w}) {
+                char text[512];
+                std::snprintf(text, sizeof text, "%f ", static_cast<double>(f));
+                inC += text;
+            }
+            inC += "\n";
+        }
+    }
+    testsupport::ScopedLocale comma(testsupport::kDecimalComma);
+    if (!comma.ok()) GTEST_SKIP() << testsupport::noDecimalComma();
+    EXPECT_EQ(captured([] {
+                  for (const Vector4& v : kVectors) printVector(&v);
+              }),
+              inC);
     EXPECT_EQ(captured([] {
                   const Matrix4 m = translation(10, -20, 0.25f);
                   printMatrix(&m);

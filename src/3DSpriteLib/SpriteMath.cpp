@@ -2,6 +2,7 @@
 // diagnostic printers and the viewpoint moves.
 #include <GL/gl.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -139,18 +140,30 @@ float calcDistance(float x1, float y1, float z1, float x2, float y2, float z2) {
     return sqrtf(dx * dx + dy * dy + dz * dz);
 }
 
+namespace {
+
+// "%f " as the "C" locale prints it, whatever locale the process runs in.
+void printNumber(float f) {
+    char text[400];  // FLT_MAX has 39 digits; a double could have 309
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, static_cast<double>(f),
+                                         std::chars_format::fixed, 6);
+    if (ec == std::errc()) printf("%.*s ", static_cast<int>(end - text), text);
+}
+
+}  // namespace
+
 void printMatrix(const Matrix4* matrix) {
     for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) printf("%f ", static_cast<double>(matrix->m[4 * r + c]));
+        for (int c = 0; c < 4; ++c) printNumber(matrix->m[4 * r + c]);
         printf("\n");
     }
 }
 
 void printVector(const Vector4* vector) {
-    printf("%f ", static_cast<double>(vector->x));
-    printf("%f ", static_cast<double>(vector->y));
-    printf("%f ", static_cast<double>(vector->z));
-    printf("%f ", static_cast<double>(vector->w));
+    printNumber(vector->x);
+    printNumber(vector->y);
+    printNumber(vector->z);
+    printNumber(vector->w);
     printf("\n");
 }
 

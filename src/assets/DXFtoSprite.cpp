@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,95 @@ void reportBadValue(int32_t code, const char* value) {
     }
 }
 
-// atof's value as a float; out-of-range values become infinities rather than undefined.
+bool isDigitOf(char c, bool hex) {
+    if (c >= '0' && c <= '9') return true;
+    const char lower = static_cast<char>(c | 0x20);
+    return hex && lower >= 'a' && lower <= 'f';
+}
+
+// For a number in [p, end) (no sign, no "0x") too large or too small for a double: whether it
+// is too large. Its order of magnitude is where its first non-zero digit stands, plus the
+// exponent (decimal after 'e', binary after 'p').
+bool beyondTheLargest(const char* p, const char* end, bool hex) {
+    int64_t leading = 0, zerosAfterPoint = 0;
+    bool point = false, nonZero = false;
+    for (; p < end && (isDigitOf(*p, hex) || (*p == '.' && !point)); ++p) {
+        if (*p == '.') {
+            point = true;
+        } else {
+            nonZero = nonZero || *p != '0';
+            if (!point && nonZero) ++leading;
+            if (point && !nonZero) ++zerosAfterPoint;
+        }
+    }
+    int64_t exponent = 0;
+    if (p < end && (*p | 0x20) == (hex ? 'p' : 'e')) {
+        ++p;
+        const bool negative = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+')) ++p;
+        for (; p < end && *p >= '0' && *p <= '9'; ++p)
+            if (exponent < 1000000000) exponent = exponent * 10 + (*p - '0');
+        if (negative) exponent = -exponent;
+    }
+    const int64_t digits = leading > 0 ? leading - 1 : -(zerosAfterPoint + 1);
+    return digits * (hex ? 4 : 1) + exponent >= 0;
+}
+
+// "nan(N)" carries N (decimal, 0 octal or 0x hexadecimal) in the low 51 bits of the quiet NaN,
+// as the C library's reading puts it there; anything else in the brackets leaves a plain NaN.
+double nanWithPayload(const char* open, const char* close) {
+    const char* p = open + 1;
+    int base = 10;
+    if (close - p >= 2 && p[0] == '0' && (p[1] | 0x20) == 'x') {
+        base = 16;
+        p += 2;
+    } else if (close - p >= 1 && p[0] == '0') {
+        base = 8;
+    }
+    uint64_t n = 0;
+    const auto [stop, ec] = std::from_chars(p, close, n, base);
+    if (p == close || stop != close || ec == std::errc::invalid_argument) return NAN;
+    if (ec == std::errc::result_out_of_range) n = UINT64_MAX;
+    const uint64_t payload = n & ((uint64_t{1} << 51) - 1);
+    if (payload == 0) return NAN;
+    uint64_t bits = 0x7FF8000000000000u | payload;
+    double d;
+    memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+// The number a line starts with, as the C library reads it in the "C" locale: blanks, a sign,
+// decimal digits with a point and an exponent, 0x hexadecimal ones, inf, nan; whatever follows
+// is ignored and a line without a number is 0. The player's locale (a decimal comma, after the
+// toolkit has set it from the environment) must not change what a model file says.
+double readNumber(const char* line) {
+    const char* p = line;
+    const char* const end = line + strlen(line);
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    // One sign only: from_chars would take a second minus.
+    if (p == end || *p == '-' || *p == '+') return 0;
+    bool hex = false;
+    if (end - p >= 2 && p[0] == '0' && (p[1] | 0x20) == 'x') {
+        // Hexadecimal only with a digit after "0x" (or after "0x."); else the 0 alone.
+        const char* q = p[2] == '.' ? p + 3 : p + 2;
+        if (q >= end || !isDigitOf(*q, true)) return negative ? -0.0 : 0.0;
+        hex = true;
+        p += 2;
+    }
+    double value = 0;
+    const auto [stop, ec] =
+        std::from_chars(p, end, value, hex ? std::chars_format::hex : std::chars_format::general);
+    if (ec == std::errc::invalid_argument) return 0;  // no number: 0, whatever sign came first
+    if (ec == std::errc::result_out_of_range) value = beyondTheLargest(p, stop, hex) ? HUGE_VAL : 0;
+    if (ec == std::errc() && std::isnan(value) && stop[-1] == ')')
+        value = nanWithPayload(
+            static_cast<const char*>(memchr(p, '(', static_cast<size_t>(stop - p))), stop - 1);
+    return negative ? -value : value;
+}
+
+// The number's value as a float; out-of-range values become infinities rather than undefined.
 float toFloat(double d) {
     if (d > FLT_MAX) return INFINITY;
     if (d < -FLT_MAX) return -INFINITY;
@@ -129,7 +218,7 @@ int32_t getTokenValue(const char* line, float* floatValue, int32_t* intValue) {
     for (const Keyword& k : kKeywords)
         if (textContains(line, k.pattern)) return k.kind;
     if (textContains(line, ".")) {
-        *floatValue = toFloat(atof(line));
+        *floatValue = toFloat(readNumber(line));
         return DXFTokenFloat;
     }
     if (strpbrk(line, "0123456789")) {

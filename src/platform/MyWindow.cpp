@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <cstdio>
 
 #include "ui_SelectionWindow.h"
@@ -12,8 +13,11 @@ namespace platform {
 MyWindow::MyWindow(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::SelectionWindow>()) {
     ui_->setupUi(this);
-    // The controls do not take the keyboard, so keys come to the window itself.
-    setFocusPolicy(Qt::StrongFocus);
+    // The keyboard moves between the controls (the form's tab order: list, description,
+    // Start); the window itself is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
 MyWindow::~MyWindow() = default;
@@ -47,14 +51,30 @@ bool isModifierKey(int qtKey) {
     }
 }
 
+bool MyWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Said once, where the key arrives: a key that a control leaves travels on to the window.
+    QWidget* receiver = focusWidget() ? focusWidget() : this;
+    if (event->type() == QEvent::KeyPress && watched == receiver &&
+        !isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
+        std::printf("key down event occurred.\n");
+        std::fflush(stdout);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void MyWindow::keyPressEvent(QKeyEvent* event) {
     if (isModifierKey(event->key())) {
         event->ignore();
         return;
     }
-    std::printf("key down event occurred.\n");
-    std::fflush(stdout);
+    // Start decides, as for a click: with no game chosen it starts nothing.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) ui_->startButton->click();
     event->accept();
+}
+
+void MyWindow::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) ui_->gameList->setFocus(Qt::OtherFocusReason);
+    QWidget::showEvent(event);
 }
 
 void MyWindow::closeEvent(QCloseEvent* event) {

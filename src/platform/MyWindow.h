@@ -32,8 +32,12 @@ class MyWindow : public QWidget {
     bool closingToStart = false;
 
   protected:
-    // A key that no control takes only says so; the window does nothing else with it.
+    // Every key pressed in the window says so, whichever control has the keyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Return or Enter that no control takes is Start; any other key is only said.
     void keyPressEvent(QKeyEvent* event) override;
+    // The game list has the keyboard whenever the window opens.
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
