@@ -26,7 +26,7 @@ foreach(screen 1366x768 1280x720)
       ${CMAKE_CURRENT_SOURCE_DIR}/e2e/screens.py fit $<TARGET_FILE:tarnel>
       ${CMAKE_BINARY_DIR}/e2e-screenshots/fit-${screen} --openbox)
   set_tests_properties(EndToEnd.TheWindowFitsA${screen}Screen PROPERTIES
-    LABELS "e2e" TIMEOUT 300 SKIP_RETURN_CODE 77)
+    LABELS "e2e" TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 endforeach()
 foreach(wm Openbox NoWindowManager)
   set(_flag "")
@@ -38,11 +38,11 @@ foreach(wm Openbox NoWindowManager)
       ${CMAKE_CURRENT_SOURCE_DIR}/e2e/screens.py fullscreen $<TARGET_FILE:tarnel>
       ${CMAKE_BINARY_DIR}/e2e-screenshots/fullscreen-${wm} ${_flag})
   set_tests_properties(EndToEnd.FullScreenAndBack${wm} PROPERTIES
-    LABELS "e2e" TIMEOUT 300 SKIP_RETURN_CODE 77)
+    LABELS "e2e" TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 endforeach()
 add_test(NAME EndToEnd.TextScalesWithTheView
   COMMAND ${TARNEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/hidpi_text.py
     ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xvfb ${CMAKE_CURRENT_SOURCE_DIR}/e2e/screens.py
     $<TARGET_FILE:tarnel> ${CMAKE_BINARY_DIR}/e2e-screenshots/text-scale)
 set_tests_properties(EndToEnd.TextScalesWithTheView PROPERTIES
-  LABELS "e2e" TIMEOUT 600 SKIP_RETURN_CODE 77)
+  LABELS "e2e" TIMEOUT 600 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
