@@ -851,6 +851,15 @@ TEST(CommandLine, CheckListsEveryProblemWithItsRuleSetAndKeyPath) {
     EXPECT_EQ(list.out, folder.path("list.dict") +
                             ": its top level is array, not a dictionary of rule sets\n" +
                             folder.path("list.dict") + ": 1 problem; no rule set checked\n");
+
+    // More colours than have a colour of their own, as more shapes than have a look.
+    const std::string rainbow = TARNEL_TEST_DATA "/rules/255-colours.dict";
+    const Outcome colours = runGame(folder, {"--check", rainbow}, withoutDisplay());
+    EXPECT_EQ(colours.status, 1);
+    EXPECT_EQ(colours.out,
+              "Rainbow: NumColors: 255, but only colours 1 to 10 can be drawn (10 is used) (line "
+              "13)\n" +
+                  rainbow + ": 1 problem in 1 of 1 rule set\n");
 }
 
 TEST(Launch, WithoutADisplayForTheBitmapFontTheGameSaysSoAndEndsWithStatus1) {
