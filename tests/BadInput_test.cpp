@@ -228,6 +228,13 @@ std::vector<RulesCase> rulesCases() {
          },
          {"Rule set \"Zorede\": NumColors is 0 after truncation to 8 bits; using 1."},
          Outcome::Plays},
+        {"colour_count_above_the_ten_drawn",
+         [](const std::string&) {
+             return rulesFileWith([](Value& z) { z.set("NumColors", Value::integer(255)); });
+         },
+         {"Rule set \"Zorede\": NumColors is 255, but only colours 1 to 10 can be drawn; using "
+          "10."},
+         Outcome::Plays},
         {"real_beyond_every_integer",
          [](const std::string&) {
              return rulesFileWith([](Value& z) { z.set("BoardHeight", Value::real(1e300)); });

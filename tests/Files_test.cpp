@@ -63,6 +63,11 @@ TEST(FilesFolder, BesideTheExecutableOrInTheDesktopsDataFolder) {
         EXPECT_TRUE(S_ISDIR(st.st_mode));
         EXPECT_EQ(st.st_mode & 0777, 0700u);
     }
+    // The folder that could not be made is named with the reason, for the player to be told.
+    const platform::FilesFolder blocked =
+        platform::decideFilesFolder(true, (base + "/blocked").c_str(), nullptr, exe, "");
+    EXPECT_EQ(blocked.tried, base + "/blocked/tarnel");
+    EXPECT_EQ(blocked.problem, "cannot create " + base + "/blocked/tarnel: Not a directory");
     // A folder that is there already is used as it is.
     chmod((base + "/xdg/tarnel").c_str(), 0755);
     const std::string again = base + "/xdg";

@@ -277,11 +277,12 @@ class Child {
     bool killed_ = false;
 };
 
-// An X server of the test's own, with or without GLX. It never resets itself when its last
-// client leaves, so that a game starting just then finds it.
+// An X server of the test's own, with or without GLX, of 24 bits or of the depth asked for.
+// It never resets itself when its last client leaves, so that a game starting just then
+// finds it.
 class XServer {
   public:
-    explicit XServer(bool glx) {
+    explicit XServer(bool glx, const char* screen = "1280x1024x24") {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -291,9 +292,8 @@ class XServer {
             dup2(null, 1);
             dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", "-noreset", glx ? "+extension" : "-extension", "GLX",
-                   nullptr);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
+                   "tcp", "-noreset", glx ? "+extension" : "-extension", "GLX", nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -906,6 +906,35 @@ TEST(CommandLine, CheckListsEveryProblemWithItsRuleSetAndKeyPath) {
     EXPECT_EQ(list.out, folder.path("list.dict") +
                             ": its top level is array, not a dictionary of rule sets\n" +
                             folder.path("list.dict") + ": 1 problem; no rule set checked\n");
+
+    // More colours than have a colour of their own, as more shapes than have a look.
+    const std::string rainbow = TARNEL_TEST_DATA "/rules/255-colours.dict";
+    const Outcome colours = runGame(folder, {"--check", rainbow}, withoutDisplay());
+    EXPECT_EQ(colours.status, 1);
+    EXPECT_EQ(colours.out,
+              "Rainbow: NumColors: 255, but only colours 1 to 10 can be drawn (10 is used) (line "
+              "13)\n" +
+                  rainbow + ": 1 problem in 1 of 1 rule set\n");
+}
+
+// On an 8-bit display the windows would come up black, with an alert nobody can read waiting
+// for an answer: the game says why in one line before its toolkit starts, and stops.
+TEST(Launch, OnADisplayWithoutTrueColourTheGameSaysSoInOneLineAndEndsWithStatus1) {
+    XServer x(true, "1280x1024x8");
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    GameFolder folder;
+    const std::string line =
+        "tarnel: the display '" + x.display + "' has no true-colour visual (depth 8)\n";
+    const Outcome plain = runGame(folder, {}, kOnDisplay(x));
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(plain.err, line);
+    EXPECT_EQ(plain.out, "");
+    // Named on the command line, and with the game named too: the same line.
+    const Outcome named = runGame(folder, {"-display", x.display, "--game", "Zorede"},
+                                  {{"DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", "xcb"}});
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.err, line);
+    EXPECT_FALSE(std::filesystem::exists(folder.path("RulesDict.dict"))) << "nothing started";
 }
 
 TEST(Launch, WithoutADisplayForTheBitmapFontTheGameSaysSoAndEndsWithStatus1) {

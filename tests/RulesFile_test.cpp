@@ -414,12 +414,16 @@ TEST_F(RulesFile, AFileAnEditorSavedWithAByteOrderMarkOffersItsGames) {
 }
 
 // No folder for the game's files: the built-in games serve, nothing is written anywhere, and
-// the best scores of the run are kept in memory.
+// the best scores of the run are kept in memory. A score that ranks there is not saved, and
+// the player is told so, with where the folder should have been and why it is not.
 TEST_F(RulesFile, WithoutAFolderTheFilesStayInMemory) {
     const fs::path before = fs::current_path();
     fs::current_path(dir.path);
     platform::HeadlessToolkit t("");
+    t.noFolderTried = "/home/player/.local/share/tarnel";
+    t.noFolderProblem = "cannot create /home/player/.local: Permission denied";
     TarnelAppDelegate ctl(t);
+    ctl.gameWindow = t.createGameWindow(1024, 768);  // for the status line under the board
     ::testing::internal::CaptureStdout();
     ctl.setupGameSelections();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
@@ -429,16 +433,27 @@ TEST_F(RulesFile, WithoutAFolderTheFilesStayInMemory) {
 
     GameAction check;
     check.lowerIsBetter = 1;
+    std::string out;
     for (uint64_t score : {9u, 4u}) {
         ctl.gameInfo = std::make_unique<GameInfo>();
         ctl.gameInfo->gameName = "Zorede";
         ctl.gameInfo->score = score;
+        ctl.gameInfo->boardSpec.boardWidth = ctl.gameInfo->boardSpec.boardHeight = 1;
+        ctl.gameInfo->boardSpec.pieces.assign(1, BoardPiece{});  // cleared
         ::testing::internal::CaptureStdout();
         ctl.performActionCheckBestScores(&check);
-        ::testing::internal::GetCapturedStdout();
+        out = ::testing::internal::GetCapturedStdout();
     }
+    const std::string why =
+        "/home/player/.local/share/tarnel/BestScores.dict: cannot create /home/player/.local: "
+        "Permission denied; this run keeps its best scores in memory only";
+    EXPECT_EQ(out, "Could not save the best score to " + why + "\n");
+    ASSERT_EQ(t.alerts.size(), 2u);
+    EXPECT_EQ(t.alerts.back().message, "Your best score could not be saved to " + why + ".");
+    EXPECT_EQ(t.statusText(),
+              "Zorede \u00b7 Board 0 \u00b7 0 pieces left \u00b7 Game over: 4, not saved");
+    // This run's table holds it all the same, in its place.
     EXPECT_EQ(ctl.currHighlight, 0);
-    EXPECT_EQ(t.alerts.back().message, "You got one of the best scores!");
     ASSERT_TRUE(ctl.scoresOnScreen.has_value());
     ASSERT_EQ(ctl.scoresOnScreen->asArray().size(), 2u);
     EXPECT_EQ(ctl.scoresOnScreen->asArray()[1].find("Score")->asInteger(), 9);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TarnelAppDelegate.h"
@@ -483,11 +486,21 @@ TEST_F(Rules, ValuesOfTheWrongTypeAreTreatedAsAbsent) {
          [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.numShapes, 10); }},
         {"ten shapes are fine", D({{"GameName", S("T")}, {"NumShapes", I(10)}}), "",
          [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.numShapes, 10); }},
+        // Only colours 1 to 10 have a colour; the codes above would all be drawn black, and
+        // black pieces of different codes do not match.
+        {"more colours than can be drawn", D({{"GameName", S("T")}, {"NumColors", I(255)}}),
+         prefix("T") + "NumColors is 255, but only colours 1 to 10 can be drawn; using 10.\n",
+         [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.numColors, 10); }},
+        {"more colours than can be drawn, after truncation",
+         D({{"GameName", S("T")}, {"NumColors", I(267)}}),
+         prefix("T") + "NumColors is 11 after truncation to 8 bits, but only colours 1 to 10 " +
+             "can be drawn; using 10.\n",
+         [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.numColors, 10); }},
+        // With colours as shapes the cap keeps every piece's shape one that can be seen.
         {"colours as shapes beyond the ten that can be drawn",
          D({{"GameName", S("T")}, {"NumColors", I(12)}, {"ColorsMatchShapes", I(1)}}),
-         prefix("T") + "ColorsMatchShapes is set with NumColors 12, but only shapes 1 to 10 can " +
-             "be drawn; pieces of colours 11 and up are not seen.\n",
-         [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.numColors, 12); }},
+         prefix("T") + "NumColors is 12, but only colours 1 to 10 can be drawn; using 10.\n",
+         [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.numColors, 10); }},
         {"ten colours as shapes are fine",
          D({{"GameName", S("T")}, {"NumColors", I(10)}, {"ColorsMatchShapes", I(1)}}), "",
          [](const GameInfo& g) { EXPECT_EQ(g.pieceSpec.colorsMatchShapes, 1); }},
@@ -499,6 +512,29 @@ TEST_F(Rules, ValuesOfTheWrongTypeAreTreatedAsAbsent) {
         EXPECT_EQ(out, c.line);
         c.check(*app.gameInfo);
     }
+}
+
+// Two pieces drawn alike must be alike to the game: on a rule set of 255 colours every code
+// above 10 was drawn black, and black pieces of different codes did not match.
+TEST_F(Rules, ABoardOfMoreColoursThanCanBeDrawnDealsOnlyColoursThatLookApart) {
+    const plist::ReadResult read = plist::readFile(TARNEL_TEST_DATA "/rules/255-colours.dict");
+    ASSERT_TRUE(read.ok) << read.error;
+    const Value* rainbow = read.value.find("Rainbow");
+    ASSERT_NE(rainbow, nullptr);
+    EXPECT_EQ(convertPrinting(*rainbow),
+              "Rule set \"Rainbow\": NumColors is 255, but only colours 1 to 10 can be drawn; "
+              "using 10.\n");
+    ASSERT_NE(app.gameInfo, nullptr);
+    srandom(255);
+    app.setupGame();
+    std::map<std::tuple<float, float, float>, uint8_t> codeOfLook;
+    size_t drawnAsAnother = 0;  // pieces that look like a piece of another code
+    for (const BoardPiece& p : app.gameInfo->boardSpec.pieces) {
+        const auto [at, fresh] = codeOfLook.emplace(std::tuple(p.red, p.green, p.blue), p.color);
+        drawnAsAnother += at->second != p.color;
+    }
+    EXPECT_EQ(drawnAsAnother, 0u);
+    EXPECT_EQ(codeOfLook.size(), 10u) << "all ten colours dealt on 256 cells";
 }
 
 TEST_F(Rules, ARuleSetThatIsNotADictionaryMakesNoGame) {

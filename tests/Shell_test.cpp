@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TarnelAppDelegate.h"
 #include "platform/HeadlessToolkit.h"
@@ -94,6 +95,82 @@ TEST_F(Shell, ChoosingAGameShowsItsDescriptionAndNoneKeepsIt) {
     EXPECT_TRUE(tk.selection.isVisible());
     EXPECT_FALSE(tk.window()->isVisible());
     EXPECT_EQ(app.gamePaused, 1);
+}
+
+// Characters (code points) of UTF-8 text; true when every byte sequence in it is whole.
+size_t charactersOf(const std::string& text, bool* whole) {
+    size_t n = 0;
+    *whole = true;
+    for (size_t at = 0; at < text.size(); ++n) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const size_t length = lead < 0x80    ? 1
+                              : lead >= 0xF0 ? 4
+                              : lead >= 0xE0 ? 3
+                              : lead >= 0xC0 ? 2
+                                             : 0;
+        if (length == 0 || at + length > text.size()) {
+            *whole = false;
+            return n;
+        }
+        for (size_t i = 1; i < length; ++i)
+            *whole = *whole && (static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80;
+        at += length;
+    }
+    return n;
+}
+
+// A description of any length reaches the view as at most 64 Ki characters, cut between two
+// characters, with a line saying the rest was left out; the view of the toolkit would take
+// seconds and hundreds of MiB to lay out ten megabytes.
+TEST_F(Shell, ALongDescriptionReachesTheViewCutAt64KiCharactersWithALineSayingSo) {
+    const std::string leftOut =
+        "\n\n[The rest of the description is left out: only its first 65449 characters are "
+        "shown.]";
+    std::string tenMegabytes;
+    // One, two, three and four bytes a character, so that the cut falls inside every kind.
+    while (tenMegabytes.size() < (10u << 20)) tenMegabytes += "a\u00e9\u20ac\U0001D11E";
+    std::string fits;  // 64 Ki characters of two bytes each
+    for (int i = 0; i < 65536; ++i) fits += "\u00e9";
+    struct Case {
+        const char* name;
+        std::string description;
+        bool whole;  // shown as written
+    };
+    const std::vector<Case> cases = {
+        {"64 Ki characters", fits, true},
+        {"one character more", fits + "z", false},
+        {"ten megabytes", tenMegabytes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plist::Value zorede = TarnelAppDelegate::createZoredeRules();
+        zorede.set("GameDescription", plist::Value::string(c.description));
+        plist::Value rules = plist::Value::dictionary();
+        rules.set("Zorede", std::move(zorede));
+        ASSERT_EQ(plist::writeFileAtomically(dir.path + "/RulesDict.dict", rules), "");
+        platform::HeadlessToolkit own(dir.path);
+        TarnelAppDelegate game(own);
+        ::testing::internal::CaptureStdout();
+        game.applicationDidFinishLaunching();
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(own.selection.choose("Zorede"));
+        const std::string shown = own.selection.description();
+        bool valid = false;
+        const size_t characters = charactersOf(shown, &valid);
+        EXPECT_TRUE(valid) << "cut inside a character";
+        EXPECT_LE(characters, 65536u);
+        if (c.whole) {
+            EXPECT_EQ(shown, c.description);
+            continue;
+        }
+        ASSERT_GT(shown.size(), leftOut.size());
+        EXPECT_EQ(shown.substr(shown.size() - leftOut.size()), leftOut);
+        const std::string start = shown.substr(0, shown.size() - leftOut.size());
+        EXPECT_EQ(c.description.compare(0, start.size(), start), 0) << "the description's start";
+        EXPECT_EQ(charactersOf(start, &valid), 65449u);
+        // The game itself keeps the whole rule set: only the view is spared.
+        EXPECT_EQ(game.currentRules->find("GameDescription")->asString(), c.description);
+    }
 }
 
 TEST_F(Shell, StartingZoredeShowsTheBoardWindowAndMakesOneEventTimer) {

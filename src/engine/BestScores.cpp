@@ -126,14 +126,25 @@ void TarnelAppDelegate::performActionCheckBestScores(GameAction* action) {
     entry.set("Date", plist::Value::date(toolkit.now()));
 
     const std::string path = bestScoresPath();
+    std::string where = path;  // the file the score should have gone to, as the player is told
     int32_t position = -1;
     std::string notSaved;  // why a score that ranks could not be saved
     plist::Value shown = plist::Value::array();
     if (path.empty()) {
-        // No folder for the game's files: this run keeps its scores in memory.
+        // No folder for the game's files: this run keeps its scores in memory, and a score
+        // that ranks there is not saved, which the player hears as for a table that cannot be
+        // written, with where the folder should have been and why it is not.
         if (!scoresInMemory) scoresInMemory = plist::Value::dictionary();
         position = rank(*scoresInMemory, game, std::move(entry), score, lowerIsBetter);
         shown = *scoresInMemory->find(game);
+        if (position != -1) {
+            const platform::FilesFolder folder = toolkit.applicationFolderDecision();
+            if (!folder.tried.empty()) where = folder.tried + "/BestScores.dict";
+            notSaved =
+                (folder.problem.empty() ? std::string("there is no folder for the game's files")
+                                        : folder.problem) +
+                "; this run keeps its best scores in memory only";
+        }
     } else {
         // Read, rank and write under the lock, so that another copy's write between our read
         // and ours cannot be lost; the player's alert comes after, with the lock released. A
@@ -180,11 +191,13 @@ void TarnelAppDelegate::performActionCheckBestScores(GameAction* action) {
     // The table is safe on disk before the player sees anything: a logout during the alert
     // loses nothing.
     if (!notSaved.empty()) {
-        printf("Could not save the best score to %s: %s\n", path.c_str(), notSaved.c_str());
-        // Nothing on the screen is new: it shows the scores that are kept.
-        displayScores(shown, -1);
-        toolkit.runAlert(
-            " ", "Your best score could not be saved to " + path + ": " + notSaved + ".", "OK");
+        const std::string to = where.empty() ? std::string() : " to " + where;
+        printf("Could not save the best score%s: %s\n", to.c_str(), notSaved.c_str());
+        // The screen shows the scores that are kept: on disk nothing is new, in memory this
+        // run's table holds the score.
+        displayScores(shown, path.empty() ? position : -1);
+        toolkit.runAlert(" ", "Your best score could not be saved" + to + ": " + notSaved + ".",
+                         "OK");
     } else {
         displayScores(shown, position);
         if (position != -1) toolkit.runAlert(" ", "You got one of the best scores!", "Sweet!");

@@ -54,7 +54,10 @@ FilesFolder decideFilesFolder(bool xdgData, const char* xdgDataHome, const char*
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     const std::string folder = (base == "/" ? std::string() : base) + "/tarnel";
     f.problem = makeFolders(folder);
-    if (f.problem.empty()) f.path = folder;
+    if (f.problem.empty())
+        f.path = folder;
+    else
+        f.tried = folder;
     return f;
 }
 

@@ -12,6 +12,7 @@ namespace platform {
 struct FilesFolder {
     std::string path;     // empty when there is no folder: the files stay in memory
     std::string problem;  // why there is none
+    std::string tried;    // the folder that could not be made, when it got that far
 };
 
 // The one decision of where the files live. With xdgData: $XDG_DATA_HOME/tarnel, or

@@ -135,6 +135,10 @@ class HeadlessToolkit : public Toolkit {
     ~HeadlessToolkit() override;
 
     std::string applicationFolder() const override { return folder_; }
+    FilesFolder applicationFolderDecision() const override {
+        if (!folder_.empty()) return {folder_, {}, {}};
+        return {{}, noFolderProblem, noFolderTried};
+    }
     std::string resourcePath(const std::string& name, const std::string& type) const override;
     bool fileExists(const std::string& path) const override;
     bool readFile(const std::string& path, std::vector<uint8_t>& out) const override;
@@ -169,6 +173,10 @@ class HeadlessToolkit : public Toolkit {
     HeadlessGameWindow* window() { return window_.get(); }
 
     std::vector<RecordedAlert> alerts;
+    // Without a folder: why there is none, and the folder that was tried (as the real game's
+    // decision says them).
+    std::string noFolderProblem = "there is no folder for the game's files";
+    std::string noFolderTried;
     // Runs while an alert is up (after it is recorded), e.g. to check that timers are paused.
     std::function<void(const RecordedAlert&)> onAlert;
     std::optional<std::string> openPanelAnswer;

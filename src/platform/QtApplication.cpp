@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -242,9 +243,31 @@ bool waylandReachable(const std::string& name) {
     return reachable;
 }
 
+// The depth of the deepest true-colour visual of 15 bits or more on the screen, or 0 when the
+// screen has none; *deepest is then the depth of its deepest visual of any kind.
+int trueColourDepth(xcb_connection_t* connection, int screenNumber, int* deepest) {
+    *deepest = 0;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    if (screens.rem <= 0) return 0;
+    *deepest = screens.data->root_depth;
+    int found = 0;
+    for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(screens.data); d.rem > 0;
+         xcb_depth_next(&d)) {
+        for (xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(d.data); v.rem > 0;
+             xcb_visualtype_next(&v)) {
+            *deepest = std::max<int>(*deepest, d.data->depth);
+            if (v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && d.data->depth >= 15)
+                found = std::max<int>(found, d.data->depth);
+        }
+    }
+    return found;
+}
+
 // Qt aborts (status 134) when its X11 platform cannot reach the X server. The connection is
-// tried first, so that the player reads why in one line and the status is 1. False when the
-// game cannot run here (the line is printed).
+// tried first, so that the player reads why in one line and the status is 1. So is a display
+// without true colour (an 8-bit one), where the game's windows would come up black and an
+// alert nobody can read would wait. False when the game cannot run here (the line is printed).
 bool displayReachable(const CommandLine& cl, Probe& probe) {
     std::string platform = cl.platform.value_or("");
     if (platform.empty()) {
@@ -279,13 +302,24 @@ bool displayReachable(const CommandLine& cl, Probe& probe) {
     const std::string name = cl.display ? *cl.display : std::string(displayEnv);
     // An empty name would make libxcb fall back to DISPLAY; there is nothing to try.
     bool reachable = false;
+    int screenNumber = 0;
     if (!name.empty()) {
-        probe.connection = xcb_connect(name.c_str(), nullptr);
+        probe.connection = xcb_connect(name.c_str(), &screenNumber);
         reachable = probe.connection && !xcb_connection_has_error(probe.connection);
         if (!reachable) probe.close();
     }
-    if (!reachable) std::fprintf(stderr, "tarnel: cannot open the display '%s'\n", name.c_str());
-    return reachable;
+    if (!reachable) {
+        std::fprintf(stderr, "tarnel: cannot open the display '%s'\n", name.c_str());
+        return false;
+    }
+    int deepest = 0;
+    if (trueColourDepth(probe.connection, screenNumber, &deepest) == 0) {
+        std::fprintf(stderr, "tarnel: the display '%s' has no true-colour visual (depth %d)\n",
+                     name.c_str(), deepest);
+        probe.close();
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

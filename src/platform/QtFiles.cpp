@@ -12,6 +12,10 @@ std::string QtToolkit::applicationFolder() const {
     return filesFolderPath();
 }
 
+FilesFolder QtToolkit::applicationFolderDecision() const {
+    return filesFolder();
+}
+
 std::string QtToolkit::filesFolderPath() {
     return filesFolder().path;
 }

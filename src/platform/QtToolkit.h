@@ -30,6 +30,7 @@ class QtToolkit : public Toolkit {
     QtToolkit& operator=(const QtToolkit&) = delete;
 
     std::string applicationFolder() const override;
+    FilesFolder applicationFolderDecision() const override;
     // The folder the game keeps its files in (what applicationFolder() gives); needs no
     // display.
     static std::string filesFolderPath();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Plist.h"
 
 namespace platform {
@@ -167,6 +168,8 @@ class Toolkit {
     // The folder of the game's files (RulesDict.dict, BestScores.dict): platform::filesFolder()
     // decides it for the real game. Empty when there is none (the files stay in memory).
     virtual std::string applicationFolder() const = 0;
+    // The decision behind it: with no folder, why there is none and which folder was tried.
+    virtual FilesFolder applicationFolderDecision() const { return {applicationFolder(), {}, {}}; }
     // Path of a compiled-in resource "name.type", or "" when there is none. Paths may be
     // resource paths (":/..."): open them with readFile.
     virtual std::string resourcePath(const std::string& name, const std::string& type) const = 0;

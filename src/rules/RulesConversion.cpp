@@ -12,8 +12,10 @@
 
 namespace {
 
-// Shape codes 1 to 10 have a look of their own (a model, outlines, fills).
+// Shape codes 1 to 10 have a look of their own (a model, outlines, fills), and colour codes
+// 1 to 10 a colour of their own.
 constexpr uint8_t kShapesDrawn = 10;
+constexpr uint8_t kColorsDrawn = 10;
 
 const char* const kUserEventMenuTitles[] = {
     "Move Launcher",       "Rotate Selection", "Swap Adjacent", "Select Color Region",
@@ -179,15 +181,21 @@ std::unique_ptr<GameInfo> convertRuleSet(const plist::Value* rules, RuleReader& 
         info->pieceSpec.numShapes = low8(shapesAsWritten);
     else
         info->pieceSpec.numShapes = 1;
-    info->pieceSpec.numColors = in.integer(*rules, "NumColors", top, v) ? low8(v) : 4;
+    int32_t colorsAsWritten = 4;
+    if (in.integer(*rules, "NumColors", top, colorsAsWritten))
+        info->pieceSpec.numColors = low8(colorsAsWritten);
+    else
+        info->pieceSpec.numColors = 4;
     info->setupSpec.setupRandomFill = in.integer(*rules, "SetupRandomFill", top, v) ? low8(v) : 0;
     info->pieceSpec.squareShapes = in.integer(*rules, "SquareShapes", top, v) ? low8(v) : 0;
     info->pieceSpec.colorsMatchShapes =
         in.integer(*rules, "ColorsMatchShapes", top, v) ? low8(v) : 0;
     info->setupSpec.holesAllowed = in.integer(*rules, "HolesAllowed", top, v) ? low8(v) : 0;
 
-    // The board draws colours and shapes from 1..n: n = 0 would leave nothing to draw from,
-    // and only shapes 1 to 10 have a look, so more would draw pieces that cannot be seen.
+    // The board draws colours and shapes from 1..n: n = 0 would leave nothing to draw from.
+    // Only shapes 1 to 10 have a look, so more would draw pieces that cannot be seen, and only
+    // colours 1 to 10 have a colour, so more would draw pieces of different codes alike (in
+    // black) that do not match.
     if (info->pieceSpec.numColors == 0) {
         in.report("NumColors", rules->find("NumColors"),
                   "is 0 after truncation to 8 bits; using 1.",
@@ -200,27 +208,22 @@ std::unique_ptr<GameInfo> convertRuleSet(const plist::Value* rules, RuleReader& 
                   "0 after truncation to 8 bits (1 is used)");
         info->pieceSpec.numShapes = 1;
     }
-    if (info->pieceSpec.numShapes > kShapesDrawn) {
-        const std::string n = std::to_string(info->pieceSpec.numShapes);
-        const std::string truncated =
-            shapesAsWritten != info->pieceSpec.numShapes ? " after truncation to 8 bits" : "";
-        in.report("NumShapes", rules->find("NumShapes"),
-                  "is " + n + truncated + ", but only shapes 1 to 10 can be drawn; using 10.",
-                  n + truncated + ", but only shapes 1 to 10 can be drawn (10 is used)");
-        info->pieceSpec.numShapes = kShapesDrawn;
-    }
-    // With colours as shapes, a colour above 10 names a shape that has no look: such pieces
-    // stay on the board but cannot be seen. Said, not changed: the rule set may mean it.
-    if (info->pieceSpec.colorsMatchShapes && info->pieceSpec.numColors > kShapesDrawn) {
-        const std::string n = std::to_string(info->pieceSpec.numColors);
-        in.report("ColorsMatchShapes", rules->find("ColorsMatchShapes"),
-                  "is set with NumColors " + n +
-                      ", but only shapes 1 to 10 can be drawn; pieces of colours 11 and up "
-                      "are not seen.",
-                  "set with NumColors " + n +
-                      ", but only shapes 1 to 10 can be drawn (pieces of colours 11 and up are "
-                      "not seen)");
-    }
+    // One line for a count above what can be drawn, and the most that can be drawn used.
+    auto capAtDrawn = [&](const char* key, const char* things, uint8_t& count, int32_t asWritten,
+                          uint8_t drawn) {
+        if (count <= drawn) return;
+        const std::string n = std::to_string(count);
+        const std::string most = std::to_string(drawn);
+        const std::string truncated = asWritten != count ? " after truncation to 8 bits" : "";
+        const std::string range = std::string("only ") + things + " 1 to " + most + " can be drawn";
+        in.report(key, rules->find(key),
+                  "is " + n + truncated + ", but " + range + "; using " + most + ".",
+                  n + truncated + ", but " + range + " (" + most + " is used)");
+        count = drawn;
+    };
+    capAtDrawn("NumShapes", "shapes", info->pieceSpec.numShapes, shapesAsWritten, kShapesDrawn);
+    // With colours as shapes, the cap also keeps every colour's shape one that has a look.
+    capAtDrawn("NumColors", "colours", info->pieceSpec.numColors, colorsAsWritten, kColorsDrawn);
 
     const std::string* s = in.string(*rules, "GameName", top);
     info->gameName = s ? *s : "Unknown";

@@ -1,7 +1,47 @@
 // The selection window, game start and the "Actions" menu.
 #include <cstdio>
+#include <string>
 
 #include "TarnelAppDelegate.h"
+
+namespace {
+
+// The description view gets at most this many characters (code points). A longer text (a rule
+// set with a 10 MB description) would take the view seconds and hundreds of MiB to lay out,
+// for text nobody scrolls through; its start and a line saying the rest was left out serve.
+constexpr size_t kDescriptionShown = 64 * 1024;
+
+std::string leftOutLine(size_t kept) {
+    return "\n\n[The rest of the description is left out: only its first " + std::to_string(kept) +
+           " characters are shown.]";
+}
+
+bool startsCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;  // not a UTF-8 continuation byte
+}
+
+// The offset of character number n (counting from 0), or npos when the text has no more than
+// n characters.
+size_t offsetOfCharacter(const std::string& text, size_t n) {
+    size_t seen = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (!startsCharacter(text[at])) continue;
+        if (seen == n) return at;
+        ++seen;
+    }
+    return std::string::npos;
+}
+
+// The description as the view shows it: whole when it fits, otherwise cut between two
+// characters and the line added, the two together within kDescriptionShown.
+std::string shownDescription(const std::string& text) {
+    if (offsetOfCharacter(text, kDescriptionShown) == std::string::npos) return text;
+    // The line says how many were kept, a number never longer than kDescriptionShown's.
+    const size_t kept = kDescriptionShown - leftOutLine(kDescriptionShown).size();
+    return text.substr(0, offsetOfCharacter(text, kept)) + leftOutLine(kept);
+}
+
+}  // namespace
 
 void TarnelAppDelegate::setupGameSelections() {
     // Reads RulesDict.dict, or writes the built-in rule sets when there is none.
@@ -25,8 +65,9 @@ void TarnelAppDelegate::selectGame(void*) {
     currentRules = allGameRules->find(title);
     if (!currentRules) return;
     const plist::Value* description = currentRules->find("GameDescription");
-    gameDescription->setDescription(description && description->isString() ? description->asString()
-                                                                           : std::string());
+    gameDescription->setDescription(description && description->isString()
+                                        ? shownDescription(description->asString())
+                                        : std::string());
 }
 
 void TarnelAppDelegate::startGame(void*) {

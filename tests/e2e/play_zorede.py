@@ -185,6 +185,45 @@ def score_glyphs(raw, board):
     return glyphs
 
 
+def play_to_the_end(screen, board, cells, alerts_before, after_move=lambda moves: None):
+    """Clicks a biggest region of two or more and presses space, move after move, until no
+    region is left or a window other than alerts_before comes up (the game-over message).
+    after_move(moves) runs once each board has settled. Returns (moves, pieces left)."""
+    moves = 0
+    remaining = count(cells)
+    while True:
+        found = [r for r in regions(cells, board.width, board.height) if len(r) >= 2]
+        if not found:
+            break
+        region = found[0]
+        col, row = region[0]
+        x, y = board.centre(col, row)
+        before = count(cells)
+        run("xdotool", "mousemove", str(x), str(y), "click", "1")
+        time.sleep(0.15)
+        if moves == 0:
+            screen.save("selected-region")
+        run("xdotool", "key", "space")
+        moves += 1
+        remaining = before - len(region)
+
+        def settled():
+            a = board.read(screen.grab())
+            time.sleep(0.05)
+            b = board.read(screen.grab())
+            return a if a == b and count(a) == before - len(region) else None
+
+        def alert_up():
+            return [w for w in visible_windows() if w[0] not in alerts_before and w[3] != GL_W]
+
+        cells = wait_for(f"the board after move {moves}", lambda: alert_up() and "alert" or settled(),
+                         timeout=30)
+        if cells == "alert":
+            break
+        after_move(moves)
+    return moves, remaining
+
+
 def main():
     game_src, shots = sys.argv[1], sys.argv[2]
     os.makedirs(shots, exist_ok=True)
@@ -309,38 +348,9 @@ def play(screen, folder, game):
     screen.save("restarted")
     log("undo, redo and restart")
 
-    moves = 0
-    remaining = count(cells)
     alerts_before = {w[0] for w in visible_windows()}
-    while True:
-        found = [r for r in regions(cells, board.width, board.height) if len(r) >= 2]
-        if not found:
-            break
-        region = found[0]
-        col, row = region[0]
-        x, y = board.centre(col, row)
-        before = count(cells)
-        run("xdotool", "mousemove", str(x), str(y), "click", "1")
-        time.sleep(0.15)
-        if moves == 0:
-            screen.save("selected-region")
-        run("xdotool", "key", "space")
-        moves += 1
-        remaining = before - len(region)
 
-        def settled():
-            a = board.read(screen.grab())
-            time.sleep(0.05)
-            b = board.read(screen.grab())
-            return a if a == b and count(a) == before - len(region) else None
-
-        def alert_up():
-            return [w for w in visible_windows() if w[0] not in alerts_before and w[3] != GL_W]
-
-        cells = wait_for(f"the board after move {moves}", lambda: alert_up() and "alert" or settled(),
-                         timeout=30)
-        if cells == "alert":
-            break
+    def after_move(moves):
         if moves == 1:
             raw = screen.grab()
             glyphs = score_glyphs(raw, board)
@@ -348,6 +358,8 @@ def play(screen, folder, game):
             assert glyphs[:3] == zero_glyphs[:3], "the score's first digits stay 0"
             assert glyphs[3] != zero_glyphs[3], "the score shows 0001"
             assert 0 < sum(glyphs[3]) < sum(zero_glyphs[3]), "a 1 has less ink than a 0"
+
+    moves, remaining = play_to_the_end(screen, board, cells, alerts_before, after_move)
     log(f"{moves} moves played")
 
     # "No more moves!": answered with Return.

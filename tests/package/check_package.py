@@ -7,18 +7,26 @@
    an ordinary user with a fresh home: `nobody` when this runs as root. Its selection window
    must come up and be drawn, and its rules file be written in ~/.local/share/tarnel/ (not
    in its own folders).
+3. Started so again with a home it may not write (no data folder it can make), it plays on
+   with its files in memory; a whole game of Zorede is played with real input, and its best
+   score is told as not saved, with where the game tried and why.
 
 Runs on the X server of tests/support/with-xvfb (DISPLAY set).
 Usage: check_package.py <tarnel_<version>_amd64.deb>
 """
 import glob
 import os
+import re
 import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+# The e2e game's board reading and play (tests/e2e/play_zorede.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import play_zorede as e2e  # noqa: E402
 
 failures = []
 
@@ -99,24 +107,30 @@ def drawn_share(wid):
     return light / (w * h)
 
 
-def check_unpacked_game(deb, work):
+def unpack(deb, work):
+    """The package unpacked under work/root: (root, the menu entry's command, PATH), or None."""
     root = os.path.join(work, "root")
-    home = os.path.join(work, "home")
-    runtime = os.path.join(work, "runtime")
     os.makedirs(root)
-    os.makedirs(home)
-    os.makedirs(runtime, mode=0o700)
     os.chmod(work, 0o755)
     run("dpkg-deb", "-x", deb, root)
     os.chmod(root, 0o755)
-
     command = menu_command(root)
     path = os.pathsep.join([os.path.join(root, "usr/games"), os.path.join(root, "usr/bin"),
                             "/usr/bin", "/bin"])
     program = shutil.which(command[0], path=path)
     if not program or not program.startswith(root + os.sep):
         fail(f"the menu entry's command {command[0]!r} is not in the package (found {program})")
-        return
+        return None
+    return root, command, path
+
+
+def check_unpacked_game(unpacked, work):
+    root, command, path = unpacked
+    program = shutil.which(command[0], path=path)
+    home = os.path.join(work, "home")
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(home)
+    os.makedirs(runtime, mode=0o700)
     env = {"HOME": home, "PATH": path, "DISPLAY": os.environ["DISPLAY"],
            "XDG_RUNTIME_DIR": runtime, "QT_QPA_PLATFORM": "xcb", "LANG": "C.UTF-8"}
     log_path = os.path.join(work, "game.log")
@@ -168,6 +182,84 @@ def check_unpacked_game(deb, work):
                 game.wait()
 
 
+def stop(game):
+    if game.poll() is None:
+        game.terminate()
+        try:
+            game.wait(10)
+        except subprocess.TimeoutExpired:
+            game.kill()
+            game.wait()
+
+
+def check_score_without_a_data_folder(unpacked, work):
+    root, command, path = unpacked
+    home = os.path.join(work, "read-only-home")
+    runtime = os.path.join(work, "runtime-2")
+    os.makedirs(home)
+    os.makedirs(runtime, mode=0o700)
+    prefix = as_ordinary_user(home, runtime)
+    os.chmod(home, 0o555)  # no ~/.local/share/tarnel can be made in it
+    env = {"HOME": home, "PATH": path, "DISPLAY": os.environ["DISPLAY"],
+           "XDG_RUNTIME_DIR": runtime, "QT_QPA_PLATFORM": "xcb", "LANG": "C.UTF-8"}
+    log_path = os.path.join(work, "game-2.log")
+
+    def output():
+        with open(log_path, errors="replace") as f:
+            return f.read()
+
+    with open(log_path, "w") as log:
+        game = subprocess.Popen(prefix + ["env", "-i"] + [f"{k}={v}" for k, v in env.items()] +
+                                command + ["--game", "Zorede"],
+                                stdout=log, stderr=subprocess.STDOUT, cwd="/")
+    try:
+        def game_window():
+            found = [w for w in e2e.visible_windows() if w[3] == e2e.GL_W and w[4] > e2e.GL_H]
+            return found[0] if found else None
+
+        # Without a folder no rules file is read: the built-in Zorede is played, 8 x 8 square.
+        board = e2e.Board({"BoardWidth": 8, "BoardHeight": 8, "SquareShapes": 1},
+                          e2e.view_origin(e2e.wait_for("the game window", game_window, 30)))
+        screen = e2e.Screen(os.path.join(work, "shots"))
+        os.makedirs(screen.shots)
+        full = board.width * board.height
+        cells = e2e.wait_for("a full board", lambda: (lambda c: c if e2e.count(c) == full else
+                                                      None)(board.read(screen.grab())))
+        alerts_before = {w[0] for w in e2e.visible_windows()}
+        moves, remaining = e2e.play_to_the_end(screen, board, cells, alerts_before)
+
+        def new_alert():
+            found = [w for w in e2e.visible_windows()
+                     if w[0] not in alerts_before and w[3] != e2e.GL_W]
+            return found[0] if found else None
+
+        # "No more moves!", then what became of the score.
+        first = e2e.wait_for("the game-over message", new_alert)
+        time.sleep(0.3)
+        run("xdotool", "key", "Return")
+        e2e.wait_for("the message to close",
+                     lambda: first[0] not in {w[0] for w in e2e.visible_windows()} or None)
+        e2e.wait_for("the best-score alert", new_alert)
+        score = moves + 10 * remaining
+        print(f"a game played without a data folder: {moves} moves, score {score}", flush=True)
+        told = (f"Could not save the best score to {home}/.local/share/tarnel/BestScores.dict: "
+                f"cannot create {home}/.local: Permission denied; this run keeps its best "
+                "scores in memory only\n")
+        if told not in output():
+            fail(f"the game without a data folder did not say its best score was not saved:\n"
+                 f"{output()[-3000:]}")
+        run("xdotool", "key", "Return")
+        if re.search(r"^No folder for the game's files \(", output(), re.M) is None:
+            fail("the game did not say that it keeps its files in memory")
+        if game.poll() is not None:
+            fail(f"the game without a data folder ended ({game.returncode})")
+    except AssertionError as e:
+        fail(f"the game without a data folder: {e}\n{output()[-3000:]}")
+    finally:
+        stop(game)
+        os.chmod(home, 0o755)
+
+
 def main():
     if len(sys.argv) != 2 or "DISPLAY" not in os.environ:
         raise SystemExit("usage: with-xvfb check_package.py <package.deb>")
@@ -175,7 +267,10 @@ def main():
     check_lintian(deb)
     work = tempfile.mkdtemp(prefix="tarnel-package-")
     try:
-        check_unpacked_game(deb, work)
+        unpacked = unpack(deb, work)
+        if unpacked:
+            check_unpacked_game(unpacked, work)
+            check_score_without_a_data_folder(unpacked, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     if failures:
