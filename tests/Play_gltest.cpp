@@ -148,10 +148,11 @@ TEST_F(PlayWindow, AnArrowKeyBetweenTheClickAndTheSpaceBarLeavesTheSelectionAlon
 
 TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUsualKeys) {
     const QList<QAction*> bar = tk.gameMainWindow()->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
+    ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(bar[0]->text(), "Tarnel");
     EXPECT_EQ(bar[1]->text(), "Game");
     EXPECT_EQ(bar[2]->text(), "Actions");
+    EXPECT_EQ(bar[3]->text(), "Help");
     const QList<QAction*> items = bar[1]->menu()->actions();
     ASSERT_EQ(items.size(), 6);
     const QKeySequence none;

@@ -103,10 +103,11 @@ TEST(QtToolkitMenu, MenuBarHoldsTheApplicationMenuAndFourActions) {
     }
     // The wrappers are the menu bar's own actions; the Game menu stands between.
     const QList<QAction*> shown = tk.gameMainWindow()->menuBar()->actions();
-    ASSERT_EQ(shown.size(), 3);
+    ASSERT_EQ(shown.size(), 4);
     EXPECT_EQ(shown[0]->text(), "Tarnel");
     EXPECT_EQ(shown[1]->text(), "Game");
     EXPECT_EQ(tk.actionOf(bar.itemAt(1))->menu(), shown[2]->menu());
+    EXPECT_EQ(shown[3]->text(), "Help");
 }
 
 TEST(QtToolkitMenu, TheGameMenuRunsItsCommandsAndYieldsAKeyTheRuleSetTakes) {
