@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -13,6 +15,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -478,4 +483,41 @@ TEST_F(PlayWindow, TheBoardNumberOnTheCommandLineDealsThatBoardAndShowsIt) {
     }
     EXPECT_TRUE(same) << "the game's board or status line differ; pictures in " << folder;
     if (same) std::filesystem::remove_all(folder);
+}
+
+// F1 opens How to Play beside the game, with the rule set's keys; escape and its Close button
+// close it, and neither touches the board: the game goes on with the keyboard back in it.
+TEST_F(PlayWindow, F1ShowsHowToPlayAndEscapeOrCloseLeavesTheGameAsItWas) {
+    useBoard(kStripes);
+    auto shown = [&] { return tk.textWindow() && tk.textWindow()->isVisible(); };
+    xdotool("key F1");
+    ASSERT_TRUE(waitUntil(shown)) << "F1 opened no window";
+    EXPECT_EQ(tk.textWindow()->windowTitle(), "How to Play");
+    auto* text = tk.textWindow()->findChild<QPlainTextEdit*>("text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->toPlainText().contains(
+        QRegularExpression("\\n  Space +Remove Selection: removes every selected piece\\n")))
+        << text->toPlainText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == tk.textWindow(); }));
+    const uint32_t number = game.boardNumbers.shown();
+    xdotool("key Escape");
+    ASSERT_TRUE(waitUntil([&] { return !shown(); })) << "escape left it open";
+    settle();
+    EXPECT_EQ(game.boardNumbers.shown(), number) << "the escape was the window's, not the game's";
+    EXPECT_EQ(board(), joined(kStripes));
+
+    // The game goes on: a move with the mouse and the space bar.
+    clickCell(0, 0);
+    ASSERT_TRUE(waitUntil([&] { return game.getBoardPieceAtX(0, 0)->selected != 0; }));
+    xdotool("key space");
+    ASSERT_TRUE(waitUntil([&] { return game.gameInfo->score == 1; })) << board();
+
+    xdotool("key F1");
+    ASSERT_TRUE(waitUntil(shown));
+    auto* close = tk.textWindow()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+    ASSERT_NE(close, nullptr);
+    const QPoint at = close->mapToGlobal(close->rect().center());
+    xdotool("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1");
+    ASSERT_TRUE(waitUntil([&] { return !shown(); })) << "its Close button left it open";
+    EXPECT_EQ(game.gameInfo->score, 1u);
 }
