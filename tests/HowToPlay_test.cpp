@@ -124,7 +124,9 @@ TEST_F(HelpItems, HowToPlayShowsTheChosenGameThenTheRunningOneAndAboutTheBuild) 
     tk.chooseHelp(platform::HelpCommand::HowToPlay);
     ASSERT_EQ(tk.textWindows.size(), 1u);
     EXPECT_EQ(tk.textWindows[0].title, "How to Play");
-    EXPECT_EQ(tk.textWindows[0].text.rfind("Keys of every game\n", 0), 0u);
+    EXPECT_EQ(tk.textWindows[0].text.rfind("No game is chosen yet", 0), 0u);
+    EXPECT_NE(tk.textWindows[0].text.find("\nKeys of every game\n"), std::string::npos);
+    EXPECT_EQ(rowOf(tk.textWindows[0].text, "Space"), "");
     tk.textWindows.clear();
     // Before Start: the game chosen in the selection window.
     ASSERT_TRUE(tk.selection.choose("Zorede"));

@@ -113,6 +113,10 @@ std::string composeHowToPlay(const GameInfo* game) {
         else
             appendTable(out, moves);
         out += "\n";
+    } else {
+        out +=
+            "No game is chosen yet: choose one in the selection window, and its moves are "
+            "listed here.\n\n";
     }
     out += "Keys of every game\n";
     appendTable(out, kEveryGame);

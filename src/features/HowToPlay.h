@@ -14,7 +14,8 @@ inline constexpr const char* kAboutTitle = "About Tarnel";
 
 // How to Play for a rule set: its name and description, the moves its user events bind (the
 // click, and each key the way the game looks it up: the first user event of a key wins), then
-// the keys every game has. Without a rule set (`game` null), the keys every game has.
+// the keys every game has. Without a rule set (`game` null), a word on choosing one and the
+// keys every game has.
 std::string composeHowToPlay(const GameInfo* game);
 
 // The name a key of a rule set is shown by: "Space", "Return", "x", ...

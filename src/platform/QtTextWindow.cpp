@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/MyWindow.h"
 #include "platform/QtToolkitInternal.h"
@@ -66,6 +67,13 @@ void QtToolkit::showTextWindow(const std::string& title, const std::string& text
     d.textWindow->setWindowTitle(QString::fromStdString(title));
     auto* view = d.textWindow->findChild<QPlainTextEdit*>(QStringLiteral("text"));
     view->setPlainText(QString::fromStdString(text));
+    // Opened over the window the player is in (the selection window before a game).
+    if (!d.textWindow->isVisible())
+        if (QWidget* over = d.modalParent()) {
+            const QPoint centre = over->frameGeometry().center();
+            d.textWindow->move(std::max(0, centre.x() - d.textWindow->width() / 2),
+                               std::max(0, centre.y() - d.textWindow->height() / 2));
+        }
     d.textWindow->show();
     d.textWindow->raise();
     activate(d.textWindow);
