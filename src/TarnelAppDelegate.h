@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "3DSpriteLib/3DSpriteLib.h"
+#include "features/AbandonedBoard.h"
 #include "features/BoardFocus.h"
 #include "features/BoardNumbers.h"
 #include "features/FrameSchedule.h"
@@ -76,6 +77,10 @@ class TarnelAppDelegate {
     // The Game menu: New Board, Restart This Board, Undo, Redo, Best Scores, Choose Game,
     // Colour-Blind Pieces.
     void performGameCommand(platform::GameCommand command);
+    // How to Play (for the running game, else the one chosen in the selection window) and
+    // About, each in the toolkit's text window.
+    void performHelpCommand(platform::HelpCommand command);
+    std::string howToPlayText();
     // Input and events that arrived before a command run first, so it acts in their order.
     void settleBeforeCommand();
     // A new board of the running game (as escape does), and the same board dealt again.
@@ -122,6 +127,8 @@ class TarnelAppDelegate {
     // menu is bound and nothing is printed.
     static std::vector<RuleProblem> checkRuleSet(const std::string& name,
                                                  const plist::Value& rules);
+    // The rule set converted for reading only (How to Play): nothing printed, no menu bound.
+    static std::unique_ptr<GameInfo> convertQuietly(const plist::Value& rules);
     void createTestRulesDict();
     plist::Value createTestGameTwo();
     static plist::Value createZoredeRules();
@@ -181,6 +188,10 @@ class TarnelAppDelegate {
     void redoMove();
     // A new board has no moves to take back, and nothing ranked.
     void forgetMoves();
+    // The board in play is about to be thrown away for a new one: Undo may bring it back.
+    // And the board thrown away put back in play.
+    void abandonBoard();
+    bool bringBackAbandonedBoard();
     // The Game menu's items enabled as the game now allows: the controller binds what the
     // history and the game say to the menu, the features never touch it.
     void updateGameMenu();
@@ -315,6 +326,8 @@ class TarnelAppDelegate {
     std::function<void(bool ok)> onLaunched;
     features::BoardNumbers boardNumbers;
     features::MoveHistory history;
+    // The board New Board threw away, until the next board's first move.
+    features::AbandonedBoard abandoned;
     features::BoardFocus focus;
     features::StatusLine status;
     features::FrameSchedule frames;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -13,6 +15,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -153,10 +158,11 @@ TEST_F(PlayWindow, AnArrowKeyBetweenTheClickAndTheSpaceBarLeavesTheSelectionAlon
 
 TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUsualKeys) {
     const QList<QAction*> bar = tk.gameMainWindow()->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
+    ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(bar[0]->text(), "Tarnel");
     EXPECT_EQ(bar[1]->text(), "Game");
     EXPECT_EQ(bar[2]->text(), "Actions");
+    EXPECT_EQ(bar[3]->text(), "Help");
     const QList<QAction*> items = bar[1]->menu()->actions();
     // The game's commands, then the settings: the colours, and the window's own full screen.
     ASSERT_EQ(items.size(), 9);
@@ -604,4 +610,41 @@ TEST_F(PlayWindow, ColourBlindPiecesShowTheirColoursSymbolInTheMiddleOfEveryPiec
     const QImage off = grab();
     const QRect view(tk.glWindow()->mapToGlobal(QPoint(0, 0)), QSize(1024, 768));
     EXPECT_EQ(off.copy(view), before.copy(view));
+}
+
+// F1 opens How to Play beside the game, with the rule set's keys; escape and its Close button
+// close it, and neither touches the board: the game goes on with the keyboard back in it.
+TEST_F(PlayWindow, F1ShowsHowToPlayAndEscapeOrCloseLeavesTheGameAsItWas) {
+    useBoard(kStripes);
+    auto shown = [&] { return tk.textWindow() && tk.textWindow()->isVisible(); };
+    xdotool("key F1");
+    ASSERT_TRUE(waitUntil(shown)) << "F1 opened no window";
+    EXPECT_EQ(tk.textWindow()->windowTitle(), "How to Play");
+    auto* text = tk.textWindow()->findChild<QPlainTextEdit*>("text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->toPlainText().contains(
+        QRegularExpression("\\n  Space +Remove Selection: removes every selected piece\\n")))
+        << text->toPlainText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == tk.textWindow(); }));
+    const uint32_t number = game.boardNumbers.shown();
+    xdotool("key Escape");
+    ASSERT_TRUE(waitUntil([&] { return !shown(); })) << "escape left it open";
+    settle();
+    EXPECT_EQ(game.boardNumbers.shown(), number) << "the escape was the window's, not the game's";
+    EXPECT_EQ(board(), joined(kStripes));
+
+    // The game goes on: a move with the mouse and the space bar.
+    clickCell(0, 0);
+    ASSERT_TRUE(waitUntil([&] { return game.getBoardPieceAtX(0, 0)->selected != 0; }));
+    xdotool("key space");
+    ASSERT_TRUE(waitUntil([&] { return game.gameInfo->score == 1; })) << board();
+
+    xdotool("key F1");
+    ASSERT_TRUE(waitUntil(shown));
+    auto* close = tk.textWindow()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+    ASSERT_NE(close, nullptr);
+    const QPoint at = close->mapToGlobal(close->rect().center());
+    xdotool("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1");
+    ASSERT_TRUE(waitUntil([&] { return !shown(); })) << "its Close button left it open";
+    EXPECT_EQ(game.gameInfo->score, 1u);
 }

@@ -103,10 +103,44 @@ TEST(QtToolkitMenu, MenuBarHoldsTheApplicationMenuAndFourActions) {
     }
     // The wrappers are the menu bar's own actions; the Game menu stands between.
     const QList<QAction*> shown = tk.gameMainWindow()->menuBar()->actions();
-    ASSERT_EQ(shown.size(), 3);
+    ASSERT_EQ(shown.size(), 4);
     EXPECT_EQ(shown[0]->text(), "Tarnel");
     EXPECT_EQ(shown[1]->text(), "Game");
     EXPECT_EQ(tk.actionOf(bar.itemAt(1))->menu(), shown[2]->menu());
+    EXPECT_EQ(shown[3]->text(), "Help");
+}
+
+// About stands in the application menu before Quit; Help is last, How to Play on F1. Each
+// reports its command, and the text window shows what it is given, shown again replaced.
+TEST(QtToolkitMenu, AboutAndHowToPlayReportTheirCommandsAndTheTextWindowShowsTheText) {
+    QtToolkit tk;
+    std::vector<platform::HelpCommand> run;
+    tk.onHelpCommand([&](platform::HelpCommand c) { run.push_back(c); });
+    const QList<QAction*> bar = tk.gameMainWindow()->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 4);
+    const QList<QAction*> app = bar[0]->menu()->actions();
+    ASSERT_EQ(app.size(), 2);
+    EXPECT_EQ(app[0]->text(), "About Tarnel");
+    EXPECT_EQ(app[1]->text(), "Quit");
+    const QList<QAction*> help = bar[3]->menu()->actions();
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_EQ(help[0]->text(), "How to Play");
+    EXPECT_EQ(help[0]->shortcut(), QKeySequence(Qt::Key_F1));
+    help[0]->trigger();
+    app[0]->trigger();
+    EXPECT_EQ(run, (std::vector{platform::HelpCommand::HowToPlay, platform::HelpCommand::About}));
+
+    EXPECT_EQ(tk.textWindow(), nullptr);
+    tk.showTextWindow("How to Play", "one\n  Space  two");
+    ASSERT_NE(tk.textWindow(), nullptr);
+    EXPECT_TRUE(tk.textWindow()->isVisible());
+    EXPECT_FALSE(tk.textWindow()->isModal()) << "play goes on beside it";
+    tk.showTextWindow("About Tarnel", "<b>three</b>");
+    EXPECT_EQ(tk.textWindow()->windowTitle(), "About Tarnel");
+    auto* text = tk.textWindow()->findChild<QPlainTextEdit*>("text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), "<b>three</b>") << "shown as written, never as markup";
+    EXPECT_TRUE(text->isReadOnly());
 }
 
 TEST(QtToolkitMenu, TheGameMenuRunsItsCommandsAndYieldsAKeyTheRuleSetTakes) {

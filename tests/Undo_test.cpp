@@ -15,7 +15,9 @@ struct UndoCase {
     const char* name;
     // Steps, separated by spaces: "c<x><y>" a click on a cell, polled at once; "s" the space
     // bar, polled, and the event tick after it; "C<x><y>" and "S" the same left waiting in
-    // the window's queue; "u" and "r" the Undo and Redo items.
+    // the window's queue; "u" and "r" the Undo and Redo items; "e" escape, polled; "n" and "R"
+    // the New Board and Restart This Board items; "k" the board below written over the one
+    // in play (a known new board, with no moves).
     const char* steps;
     std::vector<std::string> board;  // before the steps
     const char* after;               // the board after them
@@ -63,6 +65,15 @@ TEST_P(UndoTable, StepsEndWhereTheyShould) {
             ASSERT_TRUE(toolkit.chooseMenuItem("Undo"));
         } else if (step == "r") {
             ASSERT_TRUE(toolkit.chooseMenuItem("Redo"));
+        } else if (step == "e") {
+            window().postKey(27, platform::kKeyCodeEscape);
+            toolkit.tick(0.001);
+        } else if (step == "n") {
+            ASSERT_TRUE(toolkit.chooseMenuItem("New Board"));
+        } else if (step == "R") {
+            ASSERT_TRUE(toolkit.chooseMenuItem("Restart This Board"));
+        } else if (step == "k") {
+            setBoard(game, c.board);
         } else {
             const int x = step.size() > 2 ? step[1] - '0' : 0;
             const int y = step.size() > 2 ? step[2] - '0' : 0;
@@ -111,6 +122,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "C.. BDE FGH",
                  71,
                  false,
+                 false},
+        // A board thrown away comes back with its moves: Undo then takes them back one by one.
+        UndoCase{"EscapeThenUndoBringsTheBoardBack", "c00 s c20 s e u", kBoard, "B.. BB. A..", 2,
+                 true, false},
+        UndoCase{"ThenUndoTakesBackItsLastMove", "c00 s c20 s e u u", kBoard, "B.. BCB CCA", 1,
+                 true, true},
+        UndoCase{"NewBoardItemThenUndo", "c00 s n u", kBoard, "B.. BCB CCA", 1, true, false},
+        // Restart This Board is the same board from its start, asked for: it keeps nothing.
+        UndoCase{"RestartIsNotTakenBack", "c00 s R k u", kBoard, "AAB BCB CCA", 0, false, false},
+        // Its undone moves can still be done again.
+        UndoCase{"ItsRedoStepsComeBackToo", "c00 s c20 s u e u r", kBoard, "B.. BB. A..", 2, true,
+                 false},
+        // Skipping through fresh boards loses nothing; a board with no moves is not kept.
+        UndoCase{"EscapeTwiceThenUndo", "c00 s e e u", kBoard, "B.. BCB CCA", 1, true, false},
+        UndoCase{"ABoardWithoutMovesIsNotKept", "e k u", kBoard, "AAB BCB CCA", 0, false, false},
+        // The new board's first move: the old one stays thrown away.
+        UndoCase{"AMoveOnTheNewBoardDropsIt", "c00 s e k c00 s u u", kBoard, "AAB BCB CCA", 0,
+                 false, true},
+        // A finished game's board is never brought back (its score may have been ranked).
+        UndoCase{"AFinishedBoardIsNotBroughtBack",
+                 "c00 s e k u",
+                 {"AAC", "BDE", "FGH"},
+                 "AAC BDE FGH",
+                 0,
+                 false,
                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -146,6 +182,54 @@ TEST_F(EngineFixture, UndoBringsBackTheMultiplierAndTheVariablesTheMoveChanged) 
     EXPECT_EQ(left->value, 7u);
     EXPECT_EQ(g.score, 21u);
     EXPECT_EQ(joined(boardText(game)), "B.. BCB CCA");
+}
+
+// Brought back, the board is the one thrown away in everything a move may change, and in its
+// number; the status line says that Undo can until the new board's first move.
+TEST_F(EngineFixture, UndoAfterANewBoardBringsBackItsNumberMultiplierAndVariables) {
+    GameInfo& g = *game.gameInfo;
+    addUserEvent(g, 1, UserRemoveSelection, ' ');
+    addUserEvent(g, 2, UserSelectColorRegion, 0, 2);
+    GameVariable* left = addVariable(g, 7, 99);
+    addEvent(g, 2, EventSelectionRemoved,
+             {action(1, ActionCollapseInDirection, 0, DirectionDown),
+              action(2, ActionAddToMultiplier, 2), action(3, ActionGetRemainingPieceCount, 0, 0, 7),
+              action(4, ActionAddVariableToScore, 0, 0, 7)});
+    g.gameName = "Zorede";
+    setBoard(game, {"AAB", "BCB", "CCA"});
+    game.boardNumbers.dealt(4711);
+    window().setInputListener([this] { game.inputArrived(); });
+
+    testing::internal::CaptureStdout();
+    window().postClick(138.0f + 0.5f * 249.33f, 10.0f + 0.5f * 249.33f);
+    window().postKey(' ');
+    toolkit.tick(0.001);
+    game.processEvents(nullptr);
+    const std::string played = joined(boardText(game));
+    const std::string line = toolkit.statusText();
+    window().postKey(27, platform::kKeyCodeEscape);
+    toolkit.tick(0.001);
+    EXPECT_NE(game.boardNumbers.shown(), 4711u);
+    EXPECT_EQ(g.score, 0u);
+    EXPECT_EQ(g.scoreMultiplier, 1u);
+    const std::string note = " \u00b7 New board (Undo brings back board 4711)";
+    ASSERT_GT(toolkit.statusText().size(), note.size());
+    EXPECT_EQ(toolkit.statusText().substr(toolkit.statusText().size() - note.size()), note);
+
+    ASSERT_TRUE(toolkit.chooseMenuItem("Undo"));
+    EXPECT_EQ(game.boardNumbers.shown(), 4711u);
+    EXPECT_EQ(joined(boardText(game)), played);
+    EXPECT_EQ(g.scoreMultiplier, 3u);
+    EXPECT_EQ(left->value, 7u);
+    EXPECT_EQ(g.score, 21u);
+    EXPECT_EQ(toolkit.statusText(), line) << "no note once it is back";
+    EXPECT_TRUE(boardIsConsistent(g));
+    // And its own move is taken back as before.
+    ASSERT_TRUE(toolkit.chooseMenuItem("Undo"));
+    EXPECT_EQ(joined(boardText(game)), "AAB BCB CCA");
+    EXPECT_EQ(left->value, 99u);
+    EXPECT_EQ(g.score, 0u);
+    testing::internal::GetCapturedStdout();
 }
 
 }  // namespace

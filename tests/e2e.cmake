@@ -46,3 +46,11 @@ add_test(NAME EndToEnd.TextScalesWithTheView
     $<TARGET_FILE:tarnel> ${CMAKE_BINARY_DIR}/e2e-screenshots/text-scale)
 set_tests_properties(EndToEnd.TextScalesWithTheView PROPERTIES
   LABELS "e2e" TIMEOUT 600 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+
+# How to Play with F1, and escape's new board taken back with Ctrl+Z.
+add_test(NAME EndToEnd.HelpAndANewBoardTakenBack
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xvfb ${TARNEL_PYTHON3}
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/help_and_take_back.py $<TARGET_FILE:tarnel>
+    ${CMAKE_BINARY_DIR}/e2e-screenshots/help)
+set_tests_properties(EndToEnd.HelpAndANewBoardTakenBack PROPERTIES
+  LABELS "e2e" TIMEOUT 600 RUN_SERIAL TRUE)

@@ -14,11 +14,14 @@ void TarnelAppDelegate::movesChangedBoard() {
 void TarnelAppDelegate::recordMove() {
     if (!gameInfo) return;
     // A second removal before the first one's events ran is part of the same step.
-    if (history.recordMove(*gameInfo, gameInfo->eventQueue != nullptr)) updateGameMenu();
+    if (history.recordMove(*gameInfo, gameInfo->eventQueue != nullptr)) {
+        abandoned.drop();  // the new board is played: the old one stays thrown away
+        updateGameMenu();
+    }
 }
 
 bool TarnelAppDelegate::canUndo() const {
-    return gameInfo && history.canUndo();
+    return gameInfo && (history.canUndo() || abandoned.has());
 }
 
 bool TarnelAppDelegate::canRedo() const {
@@ -26,7 +29,23 @@ bool TarnelAppDelegate::canRedo() const {
 }
 
 void TarnelAppDelegate::undoMove() {
-    if (gameInfo && history.undo(*gameInfo)) movesChangedBoard();
+    if (!gameInfo) return;
+    if (history.undo(*gameInfo) || bringBackAbandonedBoard()) movesChangedBoard();
+}
+
+void TarnelAppDelegate::abandonBoard() {
+    if (gameInfo) abandoned.abandon(*gameInfo, boardNumbers.shown(), history);
+}
+
+bool TarnelAppDelegate::bringBackAbandonedBoard() {
+    // Only in place of the board dealt since: its own moves come first.
+    if (!gameInfo || history.canUndo()) return false;
+    uint32_t number = 0;
+    if (!abandoned.bringBack(*gameInfo, history, number)) return false;
+    boardNumbers.dealt(number);
+    status.forgetOutcome();
+    frameChangedAll();
+    return true;
 }
 
 void TarnelAppDelegate::redoMove() {

@@ -30,9 +30,15 @@ bool sameColourSelected(const BoardPiece& from, const BoardPiece& to) {
     return to.pieceID != 0 && to.selected && to.color == from.color;
 }
 
+std::string abandonedNote(const std::optional<Abandoned>& abandoned) {
+    if (!abandoned) return {};
+    return " \u00b7 New board (Undo brings back board " + std::to_string(abandoned->board) + ")";
+}
+
 }  // namespace
 
-std::string composeStatusLine(const GameInfo* game, uint32_t boardNumber, const Outcome& outcome) {
+std::string composeStatusLine(const GameInfo* game, uint32_t boardNumber, const Outcome& outcome,
+                              const std::optional<Abandoned>& abandoned) {
     if (!board::hasCells(game)) return {};
     const GameInfo& g = *game;
     const std::vector<BoardPiece>& cells = g.boardSpec.pieces;
@@ -62,14 +68,14 @@ std::string composeStatusLine(const GameInfo* game, uint32_t boardNumber, const 
                     " best";
         else if (outcome.rank)
             line += ", not among the " + std::to_string(kRankedPlaces) + " best";
-        return line;
+        return line + abandonedNote(abandoned);
     }
     if (selected == 0)
         line += "nothing selected";
     else
         line += counted(selected, "piece", "pieces") + " selected in " +
                 counted(regions, "region", "regions");
-    return line + " \u00b7 " + piecesLeft;
+    return line + " \u00b7 " + piecesLeft + abandonedNote(abandoned);
 }
 
 void StatusLine::ranked(int32_t rank, bool notSaved) {

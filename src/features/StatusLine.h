@@ -17,8 +17,15 @@ struct Outcome {
     bool notSaved = false;        // it would have been kept but could not be written
 };
 
-// The line for the game as it is; "" without a board.
-std::string composeStatusLine(const GameInfo* game, uint32_t boardNumber, const Outcome& outcome);
+// A board thrown away that Undo can still bring back.
+struct Abandoned {
+    uint32_t board = 0;
+};
+
+// The line for the game as it is; "" without a board. With `abandoned` it ends by saying
+// that Undo brings that board back.
+std::string composeStatusLine(const GameInfo* game, uint32_t boardNumber, const Outcome& outcome,
+                              const std::optional<Abandoned>& abandoned = std::nullopt);
 
 class StatusLine {
   public:

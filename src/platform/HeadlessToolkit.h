@@ -128,6 +128,10 @@ struct RecordedAlert {
     std::string title, message, button;
 };
 
+struct RecordedTextWindow {
+    std::string title, text;
+};
+
 class HeadlessToolkit : public Toolkit {
   public:
     // Application folder defaults to the current directory.
@@ -152,6 +156,10 @@ class HeadlessToolkit : public Toolkit {
     void afterFirstPaint(std::function<void()> callback) override;
     Menu& gameMenu() override { return gameMenu_; }
     void onGameCommand(std::function<void(GameCommand)> a) override { gameCommand = std::move(a); }
+    void onHelpCommand(std::function<void(HelpCommand)> a) override { helpCommand = std::move(a); }
+    void showTextWindow(const std::string& title, const std::string& text) override {
+        textWindows.push_back({title, text});
+    }
     void setStatusText(const std::string& text) override { status = text; }
     std::string statusText() const override { return status; }
     GameWindow* createGameWindow(int, int) override;
@@ -177,6 +185,12 @@ class HeadlessToolkit : public Toolkit {
     // decision says them).
     std::string noFolderProblem = "there is no folder for the game's files";
     std::string noFolderTried;
+    // Every text window shown, in order; chooseHelp runs a Help item as the menu does.
+    std::vector<RecordedTextWindow> textWindows;
+    std::function<void(HelpCommand)> helpCommand;
+    void chooseHelp(HelpCommand command) {
+        if (helpCommand) helpCommand(command);
+    }
     // Runs while an alert is up (after it is recorded), e.g. to check that timers are paused.
     std::function<void(const RecordedAlert&)> onAlert;
     std::optional<std::string> openPanelAnswer;

@@ -152,6 +152,7 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
     };
     d.selectionApi = std::make_unique<QtSelectionWindow>(d.selection);
     d.selection->installEventFilter(new FirstPaintFilter(d));
+    d.addHelpMenu(appMenu);  // after "Actions", with its key in the selection window too
 }
 
 QtToolkit::~QtToolkit() = default;

@@ -47,6 +47,8 @@ class QtToolkit : public Toolkit {
     void afterFirstPaint(std::function<void()> callback) override;
     Menu& gameMenu() override;
     void onGameCommand(std::function<void(GameCommand)> action) override;
+    void onHelpCommand(std::function<void(HelpCommand)> action) override;
+    void showTextWindow(const std::string& title, const std::string& text) override;
     void setStatusText(const std::string& text) override;
     std::string statusText() const override;
     GameWindow* createGameWindow(int width, int height) override;
@@ -65,6 +67,8 @@ class QtToolkit : public Toolkit {
     void showSelectionWindow();
     // Asked to quit: the Quit item, or the selection window closed before a game started.
     void onQuit(std::function<void()> quit);
+    // The text window of How to Play and About; null before it is first shown.
+    QWidget* textWindow() const;
     // Modal runs in progress (alerts, open panels), and timers it stopped.
     int modalDepth() const;
     // Buffer swaps actually made (flushBuffer while the view was exposed).

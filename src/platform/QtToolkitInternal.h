@@ -15,7 +15,9 @@
 #include "platform/QtTimers.h"
 #include "platform/QtToolkit.h"
 
+class QDialog;
 class QKeyEvent;
+class QMenu;
 class QLabel;
 
 namespace platform {
@@ -43,6 +45,9 @@ struct QtToolkit::Impl {
     std::function<void(MenuItem*)> menuAction;
     std::unique_ptr<QtMenu> gameMenu;
     std::function<void(GameCommand)> gameCommand;
+    std::function<void(HelpCommand)> helpCommand;
+    QDialog* textWindow = nullptr;  // How to Play and About; made when first shown
+    void addHelpMenu(QMenu* appMenu);
     // The Game items' own shortcuts; an "Actions" item given the same key keeps it.
     std::vector<std::pair<QAction*, QList<QKeySequence>>> gameShortcuts;
     std::vector<QAction*> actionItems;

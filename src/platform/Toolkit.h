@@ -59,6 +59,9 @@ enum class GameCommand {
     ColourBlindPieces
 };
 
+// The Help menu's items (after "Actions"), and About in the application menu.
+enum class HelpCommand { HowToPlay, About };
+
 // Modifier bits of a key equivalent (0 = the bare key).
 inline constexpr unsigned kModifierShift = 1u << 17;
 inline constexpr unsigned kModifierControl = 1u << 18;
@@ -205,6 +208,12 @@ class Toolkit {
     virtual Menu& gameMenu() = 0;
     // Called when a Game menu item is chosen, by the mouse or by its shortcut.
     virtual void onGameCommand(std::function<void(GameCommand)> action) = 0;
+
+    // Called when How to Play (the Help menu, F1) or About (the application menu) is chosen.
+    virtual void onHelpCommand(std::function<void(HelpCommand)> action) = 0;
+    // A window of text beside the game (not modal: play goes on); shown again, it takes the
+    // new title and text. Escape or its close button closes it.
+    virtual void showTextWindow(const std::string& title, const std::string& text) = 0;
 
     // The status line under the game window's view (not drawn into it).
     virtual void setStatusText(const std::string& text) = 0;

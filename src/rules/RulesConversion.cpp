@@ -360,3 +360,11 @@ std::vector<RuleProblem> TarnelAppDelegate::checkRuleSet(const std::string& name
         convertRuleSet(&rules, in, nullptr, false);
     return problems;
 }
+
+std::unique_ptr<GameInfo> TarnelAppDelegate::convertQuietly(const plist::Value& rules) {
+    if (!rules.isDictionary()) return nullptr;
+    // What it finds is the check's and the game start's to tell, not the reader's.
+    std::vector<RuleProblem> problems;
+    RuleReader in("", &problems);
+    return convertRuleSet(&rules, in, nullptr, false);
+}

@@ -85,7 +85,9 @@ void TarnelAppDelegate::restartGame(uint32_t number) {
 }
 
 void TarnelAppDelegate::newBoard() {
-    restartGame(freshBoardNumber());
+    const uint32_t number = freshBoardNumber();
+    abandonBoard();
+    restartGame(number);
 }
 
 void TarnelAppDelegate::restartBoard() {
@@ -135,8 +137,10 @@ void TarnelAppDelegate::chooseGame() {
 }
 
 std::string TarnelAppDelegate::statusLine() const {
+    std::optional<features::Abandoned> thrownAway;
+    if (abandoned.has()) thrownAway = features::Abandoned{abandoned.number()};
     return features::composeStatusLine(gameInfo.get(), boardNumbers.shown(),
-                                       status.outcome(history.movesClosed()));
+                                       status.outcome(history.movesClosed()), thrownAway);
 }
 
 void TarnelAppDelegate::updateStatusLine() {

@@ -86,6 +86,7 @@ void TarnelAppDelegate::startGame(void*) {
 
     if (gameWindow) gameWindow->makeKeyAndOrderFront();
     forgetMoves();
+    abandoned.drop();  // it belonged to the game before
     scoresFromMenu = false;
     // Another game may have another size: the cursor starts again, hidden, at the corner.
     focus.reset();
