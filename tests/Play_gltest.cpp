@@ -153,7 +153,7 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     EXPECT_EQ(bar[1]->text(), "Game");
     EXPECT_EQ(bar[2]->text(), "Actions");
     const QList<QAction*> items = bar[1]->menu()->actions();
-    ASSERT_EQ(items.size(), 6);
+    ASSERT_EQ(items.size(), 8);
     const QKeySequence none;
     const struct {
         QString text;
@@ -165,8 +165,10 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
         {"Redo", {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}},
         {"Best Scores", {QKeySequence("Ctrl+H")}},
         {QString::fromUtf8("Choose Game\u2026"), {QKeySequence("Ctrl+G")}},
+        {"Other Games", {}},
+        {QString::fromUtf8("Open Rules File\u2026"), {QKeySequence("Ctrl+O")}},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(items[i]->text(), expected[i].text);
         EXPECT_EQ(items[i]->shortcuts(), expected[i].keys) << expected[i].text.toStdString();
     }

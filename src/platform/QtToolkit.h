@@ -46,6 +46,9 @@ class QtToolkit : public Toolkit {
     void afterFirstPaint(std::function<void()> callback) override;
     Menu& gameMenu() override;
     void onGameCommand(std::function<void(GameCommand)> action) override;
+    void setOtherGames(const std::vector<std::string>& titles) override;
+    void onOtherGame(std::function<void(size_t)> action) override;
+    std::vector<std::string> galleryFiles() const override;
     void setStatusText(const std::string& text) override;
     std::string statusText() const override;
     GameWindow* createGameWindow(int width, int height) override;

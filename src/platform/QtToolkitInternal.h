@@ -17,6 +17,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QMenu;
 
 namespace platform {
 
@@ -43,6 +44,8 @@ struct QtToolkit::Impl {
     std::function<void(MenuItem*)> menuAction;
     std::unique_ptr<QtMenu> gameMenu;
     std::function<void(GameCommand)> gameCommand;
+    QMenu* otherGames = nullptr;  // Game > Other Games
+    std::function<void(size_t)> otherGame;
     // The Game items' own shortcuts; an "Actions" item given the same key keeps it.
     std::vector<std::pair<QAction*, QList<QKeySequence>>> gameShortcuts;
     std::vector<QAction*> actionItems;

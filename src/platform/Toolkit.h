@@ -47,7 +47,15 @@ class Timer {
 class Menu;
 
 // The Game menu's commands, in the menu's order.
-enum class GameCommand { NewBoard, RestartBoard, Undo, Redo, BestScores, ChooseGame };
+enum class GameCommand {
+    NewBoard,
+    RestartBoard,
+    Undo,
+    Redo,
+    BestScores,
+    ChooseGame,
+    OpenRulesFile,
+};
 
 // Modifier bits of a key equivalent (0 = the bare key).
 inline constexpr unsigned kModifierShift = 1u << 17;
@@ -186,6 +194,12 @@ class Toolkit {
     virtual Menu& gameMenu() = 0;
     // Called when a Game menu item is chosen, by the mouse or by its shortcut.
     virtual void onGameCommand(std::function<void(GameCommand)> action) = 0;
+    // Game > Other Games: its items, in order (replacing those it had); choosing one calls
+    // back with its index.
+    virtual void setOtherGames(const std::vector<std::string>& titles) = 0;
+    virtual void onOtherGame(std::function<void(size_t index)> action) = 0;
+    // The rule-set files shipped with the game (the gallery), as paths in name order.
+    virtual std::vector<std::string> galleryFiles() const = 0;
 
     // The status line under the game window's view (not drawn into it).
     virtual void setStatusText(const std::string& text) = 0;

@@ -11,7 +11,8 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
     if (drainingEvents) return;
     settleBeforeCommand();
     using platform::GameCommand;
-    if (command != GameCommand::BestScores && command != GameCommand::ChooseGame)
+    if (command != GameCommand::BestScores && command != GameCommand::ChooseGame &&
+        command != GameCommand::OpenRulesFile)
         leaveBestScoresView();
     switch (command) {
         case GameCommand::NewBoard:
@@ -31,6 +32,9 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
             break;
         case GameCommand::ChooseGame:
             chooseGame();
+            break;
+        case GameCommand::OpenRulesFile:
+            chooseRulesFile();
             break;
     }
     updateStatusLine();

@@ -6,6 +6,7 @@
 void TarnelAppDelegate::setupGameSelections() {
     // Reads RulesDict.dict, or writes the built-in rule sets when there is none.
     createTestRulesDict();
+    listOtherGames();
     if (!allGameRules) return;
 
     gameSelection->removeAllItems();

@@ -22,6 +22,7 @@ TarnelAppDelegate::TarnelAppDelegate(platform::Toolkit& tk)
     selection.onStart([this] { startGame(); });
     toolkit.onMenuAction([this](platform::MenuItem* item) { checkMenuAction(item); });
     toolkit.onGameCommand([this](platform::GameCommand command) { performGameCommand(command); });
+    toolkit.onOtherGame([this](size_t index) { startOtherGame(index); });
     updateGameMenu();
 }
 
@@ -31,6 +32,7 @@ TarnelAppDelegate::~TarnelAppDelegate() {
     toolkit.selectionWindow().onStart({});
     toolkit.onMenuAction({});
     toolkit.onGameCommand({});
+    toolkit.onOtherGame({});
     if (gameWindow) gameWindow->setInputListener({});
     if (gameWindow) gameWindow->setPointerListener({});
     if (gameWindow) gameWindow->glView().setExposeListener({});
