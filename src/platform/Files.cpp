@@ -127,16 +127,17 @@ bool isFolder(const std::string& path) {
 }
 }  // namespace
 
+std::string decideGalleryFolder(const std::string& exeFolder, const std::string& fromBin) {
+    if (exeFolder.empty()) return std::string();
+    const std::string base = exeFolder == "/" ? std::string() : exeFolder;
+    for (const std::string& candidate : {base + "/gallery", base + "/" + fromBin})
+        if (isFolder(candidate)) return candidate;
+    return std::string();
+}
+
 std::string galleryFolder() {
-    static const std::string folder = [] {
-        const std::string exe = executableFolder(nullptr);
-        if (exe.empty()) return std::string();
-        const std::string base = exe == "/" ? std::string() : exe;
-        for (const std::string& candidate :
-             {base + "/gallery", base + "/" + TARNEL_GALLERY_FROM_BIN})
-            if (isFolder(candidate)) return candidate;
-        return std::string();
-    }();
+    static const std::string folder =
+        decideGalleryFolder(executableFolder(nullptr), TARNEL_GALLERY_FROM_BIN);
     return folder;
 }
 

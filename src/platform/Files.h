@@ -34,6 +34,9 @@ const FilesFolder& filesFolder();
 // executable for the build in build/ (or a copy of it), else the installed data folder, found
 // from the executable's folder so that an installed tree may move. Empty when neither is there.
 std::string galleryFolder();
+// The decision itself, for a program in exeFolder whose installed gallery is at fromBin
+// relative to it.
+std::string decideGalleryFolder(const std::string& exeFolder, const std::string& fromBin);
 
 // The rule-set files (*.dict) in a folder, by name, as paths; only regular files count.
 std::vector<std::string> ruleSetFilesIn(const std::string& folder);
