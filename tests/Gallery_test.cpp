@@ -290,6 +290,7 @@ TEST_F(GalleryFixture, OpenRulesFileShowsItsProblemsWithKeyPathsAndLinesThenPlay
     // Its first rule set runs; all three join the menu, after the gallery.
     ASSERT_TRUE(game.gameInfo);
     EXPECT_EQ(game.gameInfo->gameName, "Tiles");
+    EXPECT_EQ(tk.statusText().rfind("Tiles \u00b7 Board ", 0), 0u) << tk.statusText();
     const std::vector<std::string> tail(tk.otherGames.end() - 3, tk.otherGames.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"Tiles", "Good", "Broken"}));
     ASSERT_TRUE(tk.chooseOtherGame("Good"));
