@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "features/BoardFocus.h"
 #include "features/BoardNumbers.h"
 #include "features/FrameSchedule.h"
+#include "features/GameCatalogue.h"
 #include "features/LaunchSequence.h"
 #include "features/MoveHistory.h"
 #include "features/StatusLine.h"
@@ -41,6 +43,13 @@ struct RuleProblem {
     std::string keyPath;  // e.g. SupportedEvents[1].ActionList[0].Amount; "" for the rule set
     std::string what;     // e.g. "a string where an integer is expected"
     int line = 0;         // where the value starts in its file; 0 when the reader cannot tell
+};
+
+// What a check of a rules file found, in the words of `tarnel --check`.
+struct RulesFileCheck {
+    std::optional<plist::Value> rules;  // its rule sets; none when it holds none to play
+    std::vector<std::string> lines;     // one a problem, in the file's order
+    std::string summary;                // the last line
 };
 
 class TarnelAppDelegate {
@@ -74,8 +83,19 @@ class TarnelAppDelegate {
     // Reads a rules file and prints every problem the conversion finds, one a line, then a
     // summary; 0 when there is nothing to report, 1 otherwise. Needs no display.
     static int checkRulesFile(const std::string& path);
+    static RulesFileCheck checkRulesFileContents(const std::string& path);
+    // Game > Other Games: every rule set of the rules file, of the gallery and of the files
+    // opened, listed again; and the one at that index started as Start starts a game.
+    void listOtherGames();
+    void startOtherGame(size_t index);
+    // Plays a rules file of the player's (Game > Open Rules File..., `tarnel FILE`): checked as
+    // --check checks it, its problems shown in an alert (and printed), its rule sets added to
+    // Other Games, and its rule set `name` (its first when empty) started. 0 when a game
+    // started; 1 when the file cannot be played; 2 when it has no rule set of that name.
+    int openRulesFile(const std::string& path, const std::string& name = {});
+    void chooseRulesFile();
     // The Game menu: New Board, Restart This Board, Undo, Redo, Best Scores, Choose Game,
-    // Colour-Blind Pieces.
+    // Open Rules File, Colour-Blind Pieces.
     void performGameCommand(platform::GameCommand command);
     // How to Play (for the running game, else the one chosen in the selection window) and
     // About, each in the toolkit's text window.
@@ -331,6 +351,11 @@ class TarnelAppDelegate {
     features::BoardFocus focus;
     features::StatusLine status;
     features::FrameSchedule frames;
+    features::GameCatalogue catalogue;
+    // The rule-set files read besides the rules file (the gallery's and those opened), by path;
+    // a map, so that currentRules may point into one while others are added.
+    std::map<std::string, plist::Value> otherRuleFiles;
+    std::vector<std::string> openedFiles;  // in the order they were opened
 
     // What the frame on screen shows, for redrawing only what changed.
     std::unique_ptr<presentation::FrameCache> frameCache;

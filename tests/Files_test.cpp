@@ -126,3 +126,27 @@ TEST(FilesFolder, TheExecutablesFolderAsTheFileSystemNamesIt) {
 }
 
 }  // namespace
+
+TEST(GalleryFolder, BesideTheProgramFirstThenTheInstalledDataFolderAndOnlyRuleSetFiles) {
+    enginetest::TempFolder root;
+    const std::string r = root.path();
+    fs::create_directories(r + "/build/gallery");
+    fs::create_directories(r + "/usr/games");
+    fs::create_directories(r + "/usr/share/tarnel/gallery");
+    const std::string fromBin = "../share/tarnel/gallery";
+    // The build's copy beside its program; an installed program's data folder; neither.
+    EXPECT_EQ(platform::decideGalleryFolder(r + "/build", fromBin), r + "/build/gallery");
+    EXPECT_EQ(platform::decideGalleryFolder(r + "/usr/games", fromBin),
+              r + "/usr/games/../share/tarnel/gallery");
+    EXPECT_EQ(platform::decideGalleryFolder(r + "/usr", fromBin), "");
+    EXPECT_EQ(platform::decideGalleryFolder("", fromBin), "");
+
+    // Regular *.dict files, by name; no folder, hidden file or other ending.
+    const std::string g = r + "/build/gallery";
+    for (const char* name : {"b.dict", "a.dict", ".hidden.dict", "notes.txt", "dict"})
+        std::ofstream(g + "/" + name) << "x";
+    fs::create_directories(g + "/folder.dict");
+    EXPECT_EQ(platform::ruleSetFilesIn(g),
+              (std::vector<std::string>{g + "/a.dict", g + "/b.dict"}));
+    EXPECT_TRUE(platform::ruleSetFilesIn(r + "/none").empty());
+}

@@ -103,12 +103,12 @@ class HeadlessPlayer {
     }
 
     // Plays until the game pauses for its best-score screen or no move is left: click a
-    // region, press space, let the event timer run. Returns the removals made, or -1 when a
-    // click on a region did not select it.
-    int playToEnd(int maxMoves = 10000) {
+    // region (of `minimum` pieces or more), press space, let the event timer run. Returns the
+    // removals made, or -1 when a click on a region did not select it.
+    int playToEnd(int maxMoves = 10000, uint32_t minimum = 2) {
         int moves = 0;
         while (!game_.gamePaused && moves < maxMoves) {
-            BoardPiece* move = findMove();
+            BoardPiece* move = findMove(minimum);
             if (!move) break;
             float wx = 0, wy = 0;
             if (!cellPoint(move->x, move->y, wx, wy)) return -1;

@@ -164,8 +164,9 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     EXPECT_EQ(bar[2]->text(), "Actions");
     EXPECT_EQ(bar[3]->text(), "Help");
     const QList<QAction*> items = bar[1]->menu()->actions();
-    // The game's commands, then the settings: the colours, and the window's own full screen.
-    ASSERT_EQ(items.size(), 9);
+    // The game's commands (Other Games, a submenu, before Open Rules File), then the settings:
+    // the colours, and the window's own full screen.
+    ASSERT_EQ(items.size(), 11);
     const QKeySequence none;
     const struct {
         QString text;
@@ -177,19 +178,21 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
         {"Redo", {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}},
         {"Best Scores", {QKeySequence("Ctrl+H")}},
         {QString::fromUtf8("Choose Game\u2026"), {QKeySequence("Ctrl+G")}},
+        {"Other Games", {}},
+        {QString::fromUtf8("Open Rules File\u2026"), {QKeySequence("Ctrl+O")}},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(items[i]->text(), expected[i].text);
         EXPECT_EQ(items[i]->shortcuts(), expected[i].keys) << expected[i].text.toStdString();
     }
     // Then, apart from the commands, the setting with its check mark, off at first.
-    EXPECT_TRUE(items[6]->isSeparator());
-    EXPECT_EQ(items[7]->text(), "Colour-Blind Pieces");
-    EXPECT_TRUE(items[7]->isCheckable());
-    EXPECT_FALSE(items[7]->isChecked());
-    EXPECT_TRUE(items[7]->shortcuts().isEmpty());
-    EXPECT_EQ(items[8]->text(), "Full Screen");
-    EXPECT_EQ(items[8]->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F11)});
+    EXPECT_TRUE(items[8]->isSeparator());
+    EXPECT_EQ(items[9]->text(), "Colour-Blind Pieces");
+    EXPECT_TRUE(items[9]->isCheckable());
+    EXPECT_FALSE(items[9]->isChecked());
+    EXPECT_TRUE(items[9]->shortcuts().isEmpty());
+    EXPECT_EQ(items[10]->text(), "Full Screen");
+    EXPECT_EQ(items[10]->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F11)});
     EXPECT_FALSE(items[2]->isEnabled()) << "nothing to take back yet";
     EXPECT_FALSE(items[3]->isEnabled());
 
@@ -544,7 +547,7 @@ TEST_F(PlayWindow, ColourBlindPiecesShowTheirColoursSymbolInTheMiddleOfEveryPiec
 
     QMenuBar* menuBar = tk.gameMainWindow()->menuBar();
     QAction* gameMenu = menuBar->actions()[1];
-    QAction* item = gameMenu->menu()->actions()[7];  // after the commands and a separator
+    QAction* item = gameMenu->menu()->actions()[9];  // after the commands and a separator
     ASSERT_EQ(item->text(), "Colour-Blind Pieces");
     auto chooseTheItem = [&] {
         moveTo(menuBar->mapToGlobal(menuBar->actionGeometry(gameMenu).center()));

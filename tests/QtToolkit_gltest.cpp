@@ -788,12 +788,20 @@ TEST(CommandLine, OptionsAndDisplaysWithoutAnXServer) {
          2,
          "",
          "tarnel: --board needs a whole number from 0 to 4294967295, not '4294967296'.\n"},
-        {"a stray argument",
-         {"RulesDict.dict"},
+        {"two rules files to play",
+         {"a.dict", "b.dict"},
          withoutDisplay(),
          2,
          "",
-         "tarnel: Unexpected argument 'RulesDict.dict' (only --check takes a file).\n"},
+         "tarnel: Give one rules file to play, not 2.\n"},
+        // Said before the display is looked for.
+        {"a rules file that is not there",
+         {folder.path("missing.dict")},
+         withoutDisplay(),
+         1,
+         "",
+         "tarnel: cannot read the rules file " + folder.path("missing.dict") +
+             ": No such file or directory\n"},
         {"check two files",
          {"--check", "a", "b"},
          withoutDisplay(),
@@ -989,6 +997,104 @@ TEST(Launch, AGameNamedOnTheCommandLineStartsWithoutTheSelectionWindow) {
                              folder.path("RulesDict.dict") + ". Its rule sets:\n  Zorede\n" +
                              "  DeVoreva\n";
     EXPECT_NE(unknown.err.find(told), std::string::npos) << unknown.err;
+}
+
+namespace {
+
+// Waits until the game's standard output holds `text`.
+bool waitForOutput(const GameFolder& folder, const std::string& text, int ms) {
+    for (int waited = 0; waited <= ms; waited += 50) {
+        if (slurp(folder.path("out.txt")).find(text) != std::string::npos) return true;
+        usleep(50000);
+    }
+    return false;
+}
+
+// Two rule sets whose starts say which ran: event 4242 starts "Mine", 4343 "Theirs".
+const char* const kTwoOfMine = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>Mine</key>
+	<dict>
+		<key>GameName</key><string>Mine</string>
+		<key>BoardWidth</key><integer>4</integer>
+		<key>BoardHeight</key><integer>4</integer>
+		<key>SetupRandomFill</key><integer>1</integer>
+		<key>SupportedEvents</key>
+		<array>
+			<dict><key>EventID</key><integer>4242</integer><key>EventType</key><integer>8</integer></dict>
+		</array>
+	</dict>
+	<key>Theirs</key>
+	<dict>
+		<key>GameName</key><string>Theirs</string>
+		<key>SupportedEvents</key>
+		<array>
+			<dict><key>EventID</key><integer>4343</integer><key>EventType</key><integer>8</integer></dict>
+		</array>
+	</dict>
+</dict>
+</plist>
+)";
+
+}  // namespace
+
+TEST(Launch, ARulesFileOnTheCommandLineStartsItsGameWithoutTheSelectionWindow) {
+    if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    XServer x(true);
+    ASSERT_FALSE(x.display.empty());
+    GameFolder folder;
+    writeText(folder.path("mine.tarnel"), kTwoOfMine);
+    struct Case {
+        std::vector<std::string> args;
+        std::string started;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{folder.path("mine.tarnel")}, "processing event 4242\n"},
+             {{"--game", "Theirs", folder.path("mine.tarnel")}, "processing event 4343\n"}}) {
+        SCOPED_TRACE(c.started);
+        std::vector<std::string> args{folder.path("tarnel")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Child game(args, kOnDisplay(x), folder.path("out.txt"), folder.path("err.txt"));
+        ASSERT_FALSE(waitForGameWindow(x.display, 20000).empty()) << slurp(folder.path("err.txt"));
+        EXPECT_TRUE(waitForOutput(folder, c.started, 10000)) << slurp(folder.path("out.txt"));
+        usleep(300000);
+        EXPECT_EQ(visibleWindows(x.display, ".", 0).size(), 1u) << "the game window alone";
+        xdotoolOn(x.display, "mousemove 1 1 key ctrl+q");
+        EXPECT_EQ(game.waitForExit(10000), 0);
+    }
+    // A rule set the file does not hold: its names are listed.
+    const Outcome unknown =
+        runGame(folder, {"--game", "Nope", folder.path("mine.tarnel")}, kOnDisplay(x));
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("tarnel: there is no rule set named \"Nope\" in " +
+                               folder.path("mine.tarnel") + ". Its rule sets:\n  Mine\n  Theirs\n"),
+              std::string::npos)
+        << unknown.err;
+}
+
+TEST(Launch, ARulesFileWithProblemsPrintsThemAndShowsThemInAnAlertThenPlays) {
+    if (!haveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    XServer x(true);
+    ASSERT_FALSE(x.display.empty());
+    GameFolder folder;
+    writeText(folder.path("faults.dict"), kThreeFaults);
+    Child game({folder.path("tarnel"), folder.path("faults.dict")}, kOnDisplay(x),
+               folder.path("out.txt"), folder.path("err.txt"));
+    const std::string lines =
+        "Tiles: BoardWidth: a string where an integer is expected (line 7)\n"
+        "Tiles: SupportedEvents[1].ActionList[0].Amount: a string where an integer is "
+        "expected (line 16)\n"
+        "Broken: a string where a dictionary is expected (line 25)\n" +
+        folder.path("faults.dict") + ": 3 problems in 2 of 3 rule sets\n";
+    ASSERT_TRUE(waitForOutput(folder, lines, 20000)) << slurp(folder.path("out.txt"));
+    ASSERT_FALSE(visibleWindows(x.display, "^Problems in the rules file$", 10000).empty())
+        << "the alert";
+    usleep(300000);
+    xdotoolOn(x.display, "key Return");
+    EXPECT_FALSE(waitForGameWindow(x.display, 10000).empty()) << "Tiles starts once it is read";
+    xdotoolOn(x.display, "mousemove 1 1 key ctrl+q");
+    EXPECT_EQ(game.waitForExit(10000), 0) << slurp(folder.path("err.txt"));
 }
 
 TEST(Launch, SigtermSigintAndSighupEndTheGameCleanlyAlsoDuringAnAlert) {

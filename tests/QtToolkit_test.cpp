@@ -148,7 +148,7 @@ TEST(QtToolkitMenu, TheGameMenuRunsItsCommandsAndYieldsAKeyTheRuleSetTakes) {
     std::vector<platform::GameCommand> run;
     tk.onGameCommand([&](platform::GameCommand c) { run.push_back(c); });
     platform::Menu& game = tk.gameMenu();
-    ASSERT_EQ(game.itemCount(), 7);
+    ASSERT_EQ(game.itemCount(), 8);
     MenuItem* restart = game.itemAt(static_cast<int>(platform::GameCommand::RestartBoard));
     EXPECT_EQ(restart->title(), "Restart This Board");
     tk.actionOf(restart)->trigger();
@@ -189,6 +189,35 @@ TEST(QtToolkitMenu, TheGameMenuRunsItsCommandsAndYieldsAKeyTheRuleSetTakes) {
     tk.setStatusText(hebrew);
     EXPECT_EQ(tk.statusText(), hebrew);
     EXPECT_FALSE(label->text().isRightToLeft());
+}
+
+TEST(QtToolkitMenu, OtherGamesIsASubmenuBeforeOpenRulesFileWhoseItemsCallBackWithTheirIndex) {
+    QtToolkit tk;
+    std::vector<size_t> chosen;
+    tk.onOtherGame([&](size_t i) { chosen.push_back(i); });
+    QMenu* game = tk.gameMainWindow()->menuBar()->actions()[1]->menu();
+    const QList<QAction*> items = game->actions();
+    ASSERT_EQ(items.size(), 11) << "the commands, then a separator and the two settings";
+    QMenu* others = items[6]->menu();
+    ASSERT_NE(others, nullptr);
+    EXPECT_EQ(items[6]->text(), "Other Games");
+    EXPECT_EQ(
+        items[7],
+        tk.actionOf(tk.gameMenu().itemAt(static_cast<int>(platform::GameCommand::OpenRulesFile))));
+    EXPECT_FALSE(others->isEnabled()) << "nothing listed yet";
+
+    tk.setOtherGames({"Zorede", "Salt & Pepper", "Drift"});
+    EXPECT_TRUE(others->isEnabled());
+    ASSERT_EQ(others->actions().size(), 3);
+    EXPECT_EQ(others->actions()[1]->text(), "Salt && Pepper") << "an ampersand is no mnemonic";
+    others->actions()[2]->trigger();
+    others->actions()[0]->trigger();
+    EXPECT_EQ(chosen, (std::vector<size_t>{2, 0}));
+    // Listed again: the old items go.
+    tk.setOtherGames({"Triads"});
+    ASSERT_EQ(others->actions().size(), 1);
+    others->actions()[0]->trigger();
+    EXPECT_EQ(chosen.back(), 0u);
 }
 
 TEST(QtToolkitMenu, ItemsChangeTitleKeyAndStateAsTheGameAsks) {

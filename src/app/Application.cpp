@@ -45,12 +45,17 @@ class TarnelApplication : public platform::Application {
                 platform::exitApplication(1);
                 return;
             }
-            if (game_) {
+            if (rulesFile_) {
+                const int started = controller_->openRulesFile(*rulesFile_, game_.value_or(""));
+                if (started != 0) platform::exitApplication(started);
+            } else if (game_) {
                 const int started = controller_->startGameNamed(*game_);
                 if (started != 0) platform::exitApplication(started);
             }
         };
     }
+
+    void playRulesFile(const std::string& path) override { rulesFile_ = path; }
 
     void finishLaunching() override { controller_->applicationDidFinishLaunching(); }
 
@@ -58,6 +63,7 @@ class TarnelApplication : public platform::Application {
 
   private:
     std::optional<std::string> game_;
+    std::optional<std::string> rulesFile_;
     std::unique_ptr<TarnelAppDelegate> controller_;
 };
 

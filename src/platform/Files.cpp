@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +117,50 @@ const FilesFolder& filesFolder() {
         return f;
     }();
     return folder;
+}
+
+#ifndef TARNEL_GALLERY_FROM_BIN
+#define TARNEL_GALLERY_FROM_BIN "../share/tarnel/gallery"
+#endif
+
+namespace {
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+std::string decideGalleryFolder(const std::string& exeFolder, const std::string& fromBin) {
+    if (exeFolder.empty()) return std::string();
+    const std::string base = exeFolder == "/" ? std::string() : exeFolder;
+    for (const std::string& candidate : {base + "/gallery", base + "/" + fromBin})
+        if (isFolder(candidate)) return candidate;
+    return std::string();
+}
+
+std::string galleryFolder() {
+    static const std::string folder =
+        decideGalleryFolder(executableFolder(nullptr), TARNEL_GALLERY_FROM_BIN);
+    return folder;
+}
+
+std::vector<std::string> ruleSetFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (folder.empty()) return names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= 5 || name[0] == '.' || name.compare(name.size() - 5, 5, ".dict") != 0)
+            continue;
+        struct stat st {};
+        if (::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (std::string& name : names) name = folder + "/" + name;
+    return names;
 }
 
 bool readFileBytes(const std::string& path, std::vector<uint8_t>& out, bool* missing) {

@@ -31,6 +31,17 @@ bool filesInXdgData();
 // This run's folder, decided once. The first call prints one line when there is none.
 const FilesFolder& filesFolder();
 
+// The folder of the games shipped beside the rules file (the gallery): "gallery" beside the
+// executable for the build in build/ (or a copy of it), else the installed data folder, found
+// from the executable's folder so that an installed tree may move. Empty when neither is there.
+std::string galleryFolder();
+// The decision itself, for a program in exeFolder whose installed gallery is at fromBin
+// relative to it.
+std::string decideGalleryFolder(const std::string& exeFolder, const std::string& fromBin);
+
+// The rule-set files (*.dict) in a folder, by name, as paths; only regular files count.
+std::vector<std::string> ruleSetFilesIn(const std::string& folder);
+
 // The whole file at path into out. Opens without blocking (a FIFO does not hang) and reads
 // only a regular file. False when that fails; *missing then tells whether nothing is there.
 bool readFileBytes(const std::string& path, std::vector<uint8_t>& out, bool* missing = nullptr);

@@ -120,7 +120,21 @@ HeadlessToolkit::HeadlessToolkit(std::string folder) : folder_(std::move(folder)
     gameMenu_.add("Redo").setKeyEquivalent("z", kModifierCommand | kModifierShift);
     gameMenu_.add("Best Scores").setKeyEquivalent("h", kModifierCommand);
     gameMenu_.add("Choose Game\u2026").setKeyEquivalent("g", kModifierCommand);
+    gameMenu_.add("Open Rules File\u2026").setKeyEquivalent("o", kModifierCommand);
     gameMenu_.add("Colour-Blind Pieces").setChecked(false);
+}
+
+std::vector<std::string> HeadlessToolkit::galleryFiles() const {
+    return ruleSetFilesIn(gallery);
+}
+
+bool HeadlessToolkit::chooseOtherGame(const std::string& title) {
+    for (size_t i = 0; i < otherGames.size(); ++i) {
+        if (otherGames[i] != title) continue;
+        if (otherGame) otherGame(i);
+        return true;
+    }
+    return false;
 }
 
 MenuItem* HeadlessToolkit::gameMenuItem(GameCommand command) {

@@ -160,6 +160,9 @@ class HeadlessToolkit : public Toolkit {
     void showTextWindow(const std::string& title, const std::string& text) override {
         textWindows.push_back({title, text});
     }
+    void setOtherGames(const std::vector<std::string>& titles) override { otherGames = titles; }
+    void onOtherGame(std::function<void(size_t)> a) override { otherGame = std::move(a); }
+    std::vector<std::string> galleryFiles() const override;
     void setStatusText(const std::string& text) override { status = text; }
     std::string statusText() const override { return status; }
     GameWindow* createGameWindow(int, int) override;
@@ -176,6 +179,8 @@ class HeadlessToolkit : public Toolkit {
     // Choose a menu item by its title, as with the mouse (a Game menu item runs only when
     // it is enabled, as a greyed item cannot be chosen).
     bool chooseMenuItem(const std::string& title);
+    // Chooses the Game > Other Games item of that title; false when there is none.
+    bool chooseOtherGame(const std::string& title);
     // The Game menu item of a command.
     MenuItem* gameMenuItem(GameCommand command);
     HeadlessGameWindow* window() { return window_.get(); }
@@ -214,6 +219,10 @@ class HeadlessToolkit : public Toolkit {
     std::function<void(MenuItem*)> menuAction;
     HeadlessMenu gameMenu_;
     std::function<void(GameCommand)> gameCommand;
+    std::vector<std::string> otherGames;
+    std::function<void(size_t)> otherGame;
+    // The gallery's folder ("" for none): its *.dict files are the gallery's.
+    std::string gallery;
     std::string status;
 
     struct TimerRecord;

@@ -28,6 +28,7 @@
 
 #include "platform/Files.h"
 #include "platform/HeadlessToolkit.h"
+#include "platform/Plist.h"
 #include "platform/QtToolkit.h"
 
 #ifndef TARNEL_VERSION
@@ -45,6 +46,7 @@ struct CommandLine {
     std::string helpText;   // for Mode::Help
     std::string checkFile;  // for Mode::Check: the file as bytes; "" for the game's own
     std::optional<std::string> game;
+    std::optional<std::string> rulesFile;  // for Mode::Play: a rules file to play, as bytes
     std::optional<uint32_t> board;
     std::optional<std::string> platform;  // Qt's own -platform and -display, which Qt reads
     std::optional<std::string> display;   // from the arguments itself
@@ -96,9 +98,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
     parser.addOption(check);
     parser.addOption(game);
     parser.addOption(board);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The rules file for --check."),
-                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A rules file to play (its first rule set, or the one --game "
+                       "names), or to check with --check."),
+        QStringLiteral("[FILE]"));
 
     // Accepted and left to Qt, which reads them from the arguments as well.
     const char* const qtValued[] = {"platform",      "platformpluginpath",
@@ -163,11 +167,22 @@ CommandLine parseCommandLine(int argc, char** argv) {
         }
         return cl;
     }
-    if (!files.isEmpty()) {
+    if (files.size() > 1) {
         cl.mode = CommandLine::Mode::Error;
-        cl.error = "Unexpected argument '" + files.front().toStdString() +
-                   "' (only --check takes a file).";
+        cl.error = "Give one rules file to play, not " + std::to_string(files.size()) + ".";
         return cl;
+    }
+    if (!files.isEmpty()) {
+        for (int i = argc - 1; i > 0; --i)
+            if (arguments[i] == files.front()) {
+                cl.rulesFile = std::string(argv[i]);
+                break;
+            }
+        if (!cl.rulesFile || cl.rulesFile->empty()) {
+            cl.mode = CommandLine::Mode::Error;
+            cl.error = "A rules file to play needs a name that is not empty.";
+            return cl;
+        }
     }
     if (parser.isSet(game)) cl.game = parser.value(game).toStdString();
     if (parser.isSet(board)) {
@@ -402,6 +417,17 @@ int platform::runApplication(int argc, char** argv, Application& application) {
         case CommandLine::Mode::Play:
             break;
     }
+    if (cl.rulesFile) {
+        // A file that cannot be read is said before any window shows; what its rule sets get
+        // wrong, the game shows once it runs.
+        const plist::ReadResult read = plist::readFile(*cl.rulesFile);
+        if (!read.ok) {
+            std::string why = read.reason.empty() ? "it is not a property list" : read.reason;
+            std::fprintf(stderr, "tarnel: cannot read the rules file %s: %s\n",
+                         cl.rulesFile->c_str(), why.c_str());
+            return 1;
+        }
+    }
 
     Probe probe;
     if (!displayReachable(cl, probe)) return 1;
@@ -429,8 +455,9 @@ int platform::runApplication(int argc, char** argv, Application& application) {
         toolkit.onQuit([] { QCoreApplication::quit(); });
 
         // A game named on the command line starts at once; the selection window never shows.
-        if (!cl.game) toolkit.showSelectionWindow();
+        if (!cl.game && !cl.rulesFile) toolkit.showSelectionWindow();
 
+        if (cl.rulesFile) application.playRulesFile(*cl.rulesFile);
         application.buildGame(toolkit, cl.game, cl.board);
         // Launching completes once the loop runs, as a desktop application's does.
         QTimer::singleShot(0, &app, [&application] { application.finishLaunching(); });

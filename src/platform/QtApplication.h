@@ -21,6 +21,8 @@ class Application {
     // (--game), board the first board's number (--board).
     virtual void buildGame(Toolkit& toolkit, const std::optional<std::string>& game,
                            std::optional<uint32_t> board) = 0;
+    // `tarnel FILE`: the game plays that rules file's rule sets (told before buildGame).
+    virtual void playRulesFile(const std::string& /*path*/) {}
     // Called once the loop runs: launching is complete.
     virtual void finishLaunching() = 0;
     // The loop has ended: the game goes, while the toolkit is still there.

@@ -8,6 +8,10 @@
 
 namespace platform {
 
+std::vector<std::string> QtToolkit::galleryFiles() const {
+    return ruleSetFilesIn(galleryFolder());
+}
+
 std::string QtToolkit::applicationFolder() const {
     return filesFolderPath();
 }

@@ -78,11 +78,17 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
         {GameCommand::Redo, "Redo", "z", kModifierCommand | kModifierShift},
         {GameCommand::BestScores, "Best Scores", "h", kModifierCommand},
         {GameCommand::ChooseGame, "Choose Game\u2026", "g", kModifierCommand},
+        {GameCommand::OpenRulesFile, "Open Rules File\u2026", "o", kModifierCommand},
         // A setting, apart from the commands, with its check mark.
         {GameCommand::ColourBlindPieces, "Colour-Blind Pieces", "", 0},
     };
     for (const GameItem& g : gameItems) {
         if (g.command == GameCommand::ColourBlindPieces) gameMenu->addSeparator();
+        // Every rule set at hand, filled by the game once it has read them.
+        if (g.command == GameCommand::OpenRulesFile) {
+            d.otherGames = gameMenu->addMenu(QStringLiteral("Other Games"));
+            d.otherGames->setEnabled(false);
+        }
         QAction* a = gameMenu->addAction(QString::fromUtf8(g.title));
         if (g.command == GameCommand::ColourBlindPieces) a->setCheckable(true);
         auto item = std::make_unique<QtMenuItem>(a, g.title);
@@ -171,6 +177,23 @@ Menu& QtToolkit::gameMenu() {
 
 void QtToolkit::onGameCommand(std::function<void(GameCommand)> action) {
     d_->gameCommand = std::move(action);
+}
+
+void QtToolkit::setOtherGames(const std::vector<std::string>& titles) {
+    Impl& d = *d_;
+    d.otherGames->clear();
+    for (size_t i = 0; i < titles.size(); ++i) {
+        QAction* a = d.otherGames->addAction(
+            QString::fromStdString(titles[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QObject::connect(a, &QAction::triggered, d.main, [&d, i] {
+            if (d.otherGame) d.otherGame(i);
+        });
+    }
+    d.otherGames->setEnabled(!titles.empty());
+}
+
+void QtToolkit::onOtherGame(std::function<void(size_t)> action) {
+    d_->otherGame = std::move(action);
 }
 
 // The line reads left to right whatever script the game's name is in: a name that starts in

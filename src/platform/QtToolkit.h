@@ -49,6 +49,9 @@ class QtToolkit : public Toolkit {
     void onGameCommand(std::function<void(GameCommand)> action) override;
     void onHelpCommand(std::function<void(HelpCommand)> action) override;
     void showTextWindow(const std::string& title, const std::string& text) override;
+    void setOtherGames(const std::vector<std::string>& titles) override;
+    void onOtherGame(std::function<void(size_t)> action) override;
+    std::vector<std::string> galleryFiles() const override;
     void setStatusText(const std::string& text) override;
     std::string statusText() const override;
     GameWindow* createGameWindow(int width, int height) override;

@@ -19,6 +19,7 @@ class QDialog;
 class QKeyEvent;
 class QMenu;
 class QLabel;
+class QMenu;
 
 namespace platform {
 
@@ -48,6 +49,8 @@ struct QtToolkit::Impl {
     std::function<void(HelpCommand)> helpCommand;
     QDialog* textWindow = nullptr;  // How to Play and About; made when first shown
     void addHelpMenu(QMenu* appMenu);
+    QMenu* otherGames = nullptr;  // Game > Other Games
+    std::function<void(size_t)> otherGame;
     // The Game items' own shortcuts; an "Actions" item given the same key keeps it.
     std::vector<std::pair<QAction*, QList<QKeySequence>>> gameShortcuts;
     std::vector<QAction*> actionItems;

@@ -56,6 +56,7 @@ enum class GameCommand {
     Redo,
     BestScores,
     ChooseGame,
+    OpenRulesFile,
     ColourBlindPieces
 };
 
@@ -208,6 +209,12 @@ class Toolkit {
     virtual Menu& gameMenu() = 0;
     // Called when a Game menu item is chosen, by the mouse or by its shortcut.
     virtual void onGameCommand(std::function<void(GameCommand)> action) = 0;
+    // Game > Other Games: its items, in order (replacing those it had); choosing one calls
+    // back with its index.
+    virtual void setOtherGames(const std::vector<std::string>& titles) = 0;
+    virtual void onOtherGame(std::function<void(size_t index)> action) = 0;
+    // The rule-set files shipped with the game (the gallery), as paths in name order.
+    virtual std::vector<std::string> galleryFiles() const = 0;
 
     // Called when How to Play (the Help menu, F1) or About (the application menu) is chosen.
     virtual void onHelpCommand(std::function<void(HelpCommand)> action) = 0;

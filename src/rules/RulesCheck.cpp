@@ -21,7 +21,8 @@ std::string lineOf(const RuleProblem& p) {
 
 }  // namespace
 
-int TarnelAppDelegate::checkRulesFile(const std::string& path) {
+RulesFileCheck TarnelAppDelegate::checkRulesFileContents(const std::string& path) {
+    RulesFileCheck check;
     plist::ReadResult read = plist::readFile(path);
     std::string why;
     if (!read.ok) {
@@ -37,26 +38,32 @@ int TarnelAppDelegate::checkRulesFile(const std::string& path) {
         why = "it holds no rule sets, so no game can be chosen";
     }
     if (!why.empty()) {
-        std::printf("%s: %s\n", path.c_str(), why.c_str());
-        std::printf("%s: 1 problem; no rule set checked\n", path.c_str());
-        return 1;
+        check.lines.push_back(path + ": " + why);
+        check.summary = path + ": 1 problem; no rule set checked";
+        return check;
     }
 
     size_t problems = 0, setsWithProblems = 0;
     const plist::Dictionary& sets = read.value.asDictionary();
     for (const auto& [name, rules] : sets) {
         const std::vector<RuleProblem> found = checkRuleSet(name, rules);
-        for (const RuleProblem& p : found) std::printf("%s\n", lineOf(p).c_str());
+        for (const RuleProblem& p : found) check.lines.push_back(lineOf(p));
         problems += found.size();
         setsWithProblems += !found.empty();
     }
-    if (problems == 0) {
-        std::printf("%s: no problems in %s\n", path.c_str(),
-                    plural(sets.size(), "rule set", "rule sets").c_str());
-        return 0;
-    }
-    std::printf("%s: %s in %zu of %s\n", path.c_str(),
-                plural(problems, "problem", "problems").c_str(), setsWithProblems,
-                plural(sets.size(), "rule set", "rule sets").c_str());
-    return 1;
+    if (problems == 0)
+        check.summary = path + ": no problems in " + plural(sets.size(), "rule set", "rule sets");
+    else
+        check.summary = path + ": " + plural(problems, "problem", "problems") + " in " +
+                        std::to_string(setsWithProblems) + " of " +
+                        plural(sets.size(), "rule set", "rule sets");
+    check.rules = std::move(read.value);
+    return check;
+}
+
+int TarnelAppDelegate::checkRulesFile(const std::string& path) {
+    const RulesFileCheck check = checkRulesFileContents(path);
+    for (const std::string& line : check.lines) std::printf("%s\n", line.c_str());
+    std::printf("%s\n", check.summary.c_str());
+    return check.lines.empty() ? 0 : 1;
 }

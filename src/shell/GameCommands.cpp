@@ -18,7 +18,8 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
     // Never from inside an action's alert: the drain that showed it is still running.
     if (drainingEvents) return;
     settleBeforeCommand();
-    if (command != GameCommand::BestScores && command != GameCommand::ChooseGame)
+    if (command != GameCommand::BestScores && command != GameCommand::ChooseGame &&
+        command != GameCommand::OpenRulesFile)
         leaveBestScoresView();
     switch (command) {
         case GameCommand::NewBoard:
@@ -41,6 +42,9 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
             break;
         case GameCommand::ColourBlindPieces:
             break;  // above
+        case GameCommand::OpenRulesFile:
+            chooseRulesFile();
+            break;
     }
     updateStatusLine();
     updateHover();

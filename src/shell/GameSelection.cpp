@@ -46,6 +46,7 @@ std::string shownDescription(const std::string& text) {
 void TarnelAppDelegate::setupGameSelections() {
     // Reads RulesDict.dict, or writes the built-in rule sets when there is none.
     createTestRulesDict();
+    listOtherGames();
     if (!allGameRules) return;
 
     gameSelection->removeAllItems();

@@ -23,6 +23,7 @@ TarnelAppDelegate::TarnelAppDelegate(platform::Toolkit& tk)
     toolkit.onMenuAction([this](platform::MenuItem* item) { checkMenuAction(item); });
     toolkit.onGameCommand([this](platform::GameCommand command) { performGameCommand(command); });
     toolkit.onHelpCommand([this](platform::HelpCommand command) { performHelpCommand(command); });
+    toolkit.onOtherGame([this](size_t index) { startOtherGame(index); });
     updateGameMenu();
 }
 
@@ -33,6 +34,7 @@ TarnelAppDelegate::~TarnelAppDelegate() {
     toolkit.onMenuAction({});
     toolkit.onGameCommand({});
     toolkit.onHelpCommand({});
+    toolkit.onOtherGame({});
     if (gameWindow) gameWindow->setInputListener({});
     if (gameWindow) gameWindow->setPointerListener({});
     if (gameWindow) gameWindow->glView().setExposeListener({});

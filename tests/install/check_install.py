@@ -4,6 +4,7 @@
   layout    every file in its place and nothing else; the menu entry, icons, metainfo, manual
             page and documents agree with each other and with the build's version
   desktop   desktop-file-validate on the menu entry
+  mime      update-mime-database on the rule-set files' MIME type
   metainfo  appstreamcli validate --no-net on the metainfo
   manpage   groff formats the manual page without a warning
 
@@ -68,7 +69,11 @@ def check_layout(prefix, version, app_id):
         "share/man/man6/tarnel.6.gz",
         "share/doc/tarnel/copyright",
         "share/doc/tarnel/changelog.gz",
+        f"share/mime/packages/{app_id}.xml",
     } | {f"share/icons/hicolor/{s}x{s}/apps/{app_id}.png" for s in (48, 128, 256)}
+    # The gallery, every file of the source folder, where the game looks for it from its program.
+    gallery = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../data/gallery")
+    expected |= {f"share/tarnel/gallery/{g}" for g in os.listdir(gallery) if g.endswith(".dict")}
     found = installed_files(prefix)
     for f in sorted(expected - found):
         fail(f"not installed: {f}")
@@ -101,6 +106,10 @@ def check_layout(prefix, version, app_id):
         command = shlex.split(entry.get("Exec", ""))
         if not command or command[0] != "tarnel":
             fail(f"Exec does not start tarnel: {entry.get('Exec')!r}")
+        if command[1:] != ["%f"]:
+            fail(f"Exec does not hand the game a file: {entry.get('Exec')!r}")
+        if "application/x-tarnel-rules" not in entry.get("MimeType", "").split(";"):
+            fail(f"the menu entry opens no rule-set files: {entry.get('MimeType')!r}")
         if entry.get("Icon") != app_id:
             fail(f"Icon is {entry.get('Icon')!r}, the icons are installed as {app_id}")
         categories = entry.get("Categories", "").split(";")
@@ -151,6 +160,22 @@ def check_desktop(prefix, app_id):
         fail("desktop-file-validate reported the menu entry")
 
 
+def check_mime(prefix, app_id):
+    # The desktop's own tool builds its database from the installed package file: the type
+    # is there, with its globs, and a rules file is recognised by name.
+    mime = os.path.join(prefix, "share/mime")
+    r = run_tool(["update-mime-database", "-V", mime])
+    if r.returncode != 0 or "error" in (r.stdout + r.stderr).lower():
+        fail("update-mime-database rejected the MIME type")
+    if not os.path.exists(os.path.join(mime, "application/x-tarnel-rules.xml")):
+        fail("the MIME type application/x-tarnel-rules is not in the database")
+    with open(os.path.join(mime, "globs2"), encoding="utf-8") as f:
+        globs = {line.strip().split(":", 2)[2] for line in f if line.count(":") >= 2}
+    for g in ("*.tarnel", "RulesDict.dict"):
+        if g not in globs:
+            fail(f"glob {g} is not in the database: {sorted(globs)}")
+
+
 def check_metainfo(prefix, app_id):
     r = run_tool(["appstreamcli", "validate", "--no-net",
                   os.path.join(prefix, f"share/metainfo/{app_id}.metainfo.xml")])
@@ -182,6 +207,8 @@ def main():
             check_layout(prefix, version, app_id)
         elif check == "desktop":
             check_desktop(prefix, app_id)
+        elif check == "mime":
+            check_mime(prefix, app_id)
         elif check == "metainfo":
             check_metainfo(prefix, app_id)
         elif check == "manpage":

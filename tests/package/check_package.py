@@ -6,7 +6,8 @@
    menu starts it (the Exec line of its menu entry, the unpacked folders first on PATH), as
    an ordinary user with a fresh home: `nobody` when this runs as root. Its selection window
    must come up and be drawn, and its rules file be written in ~/.local/share/tarnel/ (not
-   in its own folders).
+   in its own folders). Given a gallery file as the desktop gives the entry one, its game
+   window comes up instead.
 3. Started so again with a home it may not write (no data folder it can make), it plays on
    with its files in memory; a whole game of Zorede is played with real input, and its best
    score is told as not saved, with where the game tried and why.
@@ -173,13 +174,46 @@ def check_unpacked_game(unpacked, work):
         if strays:
             fail(f"the installed game wrote into its own folders: {strays}")
     finally:
-        if game.poll() is None:
-            game.terminate()
-            try:
-                game.wait(10)
-            except subprocess.TimeoutExpired:
-                game.kill()
-                game.wait()
+        stop(game)
+
+    # A gallery file handed over as the desktop hands a file to the menu entry (%f): its game
+    # starts at once, in the game window, with no selection window.
+    gallery = sorted(glob.glob(os.path.join(root, "usr/share/tarnel/gallery/*.dict")))
+    if len(gallery) < 5:
+        fail(f"the package ships {len(gallery)} gallery files")
+        return
+    with open(log_path, "w") as log:
+        game = subprocess.Popen(as_ordinary_user(home, runtime) + ["env", "-i"] +
+                                [f"{k}={v}" for k, v in env.items()] + command + [gallery[0]],
+                                stdout=log, stderr=subprocess.STDOUT, cwd=home)
+    try:
+        deadline = time.monotonic() + 30
+        width = 0
+        while time.monotonic() < deadline and game.poll() is None and width != 1024:
+            wid = window_of(game.pid)
+            if wid:
+                info = run("xwininfo", "-id", wid).stdout
+                width = next((int(line.split(":")[1]) for line in info.splitlines()
+                              if line.strip().startswith("Width:")), 0)
+            time.sleep(0.2)
+        if width != 1024:
+            with open(log_path) as f:
+                print(f.read())
+            fail(f"the unpacked game showed no game window for {gallery[0]}")
+        else:
+            print(f"game window of {os.path.basename(gallery[0])} is up")
+    finally:
+        stop(game)
+
+
+def stop(game):
+    if game.poll() is None:
+        game.terminate()
+        try:
+            game.wait(10)
+        except subprocess.TimeoutExpired:
+            game.kill()
+            game.wait()
 
 
 def stop(game):
