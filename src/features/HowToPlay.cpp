@@ -62,6 +62,8 @@ const Rows kEveryGame = {
     {"Ctrl+Shift+Z", "Redo: does an undone move again (also Ctrl+Y)"},
     {"Ctrl+H", "Best Scores: the game's best-score table"},
     {"Ctrl+G", "Choose Game\u2026: the selection window"},
+    {"Ctrl+O", "Open Rules File\u2026: plays the rule sets of another file"},
+    {"F11", "Full Screen: the game over the whole screen, and back"},
     {"F1", "How to Play: this window"},
     {"Ctrl+Q", "Quit"},
 };
