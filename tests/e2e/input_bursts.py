@@ -66,10 +66,12 @@ class Game:
         self.proc = subprocess.Popen(
             [os.path.join(self.folder, "tarnel"), "--game", "Zorede", "--board",
              str(board_number)], cwd=self.folder, stdout=self.out, stderr=subprocess.STDOUT)
-        window = wait_for("the game window", lambda: [w for w in visible_windows()
-                                                      if w[3] >= GL_W and w[4] >= GL_H])[0]
+        # Generous waits: a loaded machine may take a while to start a renderer.
+        window = wait_for("the game window",
+                          lambda: [w for w in visible_windows() if w[3] >= GL_W and w[4] >= GL_H],
+                          timeout=60)[0]
         self.board = Board(ZOREDE, view_origin(window))
-        wait_for("the start event", lambda: "processing event 1" in self.output())
+        wait_for("the start event", lambda: "processing event 1" in self.output(), timeout=60)
 
     def output(self):
         with open(os.path.join(self.folder, "out.txt")) as f:
@@ -77,7 +79,9 @@ class Game:
 
     def quit(self):
         run("xdotool", "key", "ctrl+q")
-        assert self.proc.wait(timeout=20) == 0, "Ctrl+Q ends the game"
+        status = self.proc.wait(timeout=20)
+        assert status == 0, f"Ctrl+Q ends the game, status 0, not {status}:\n" + \
+            self.output()[-2000:]
         self.out.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
