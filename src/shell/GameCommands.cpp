@@ -19,7 +19,7 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
     if (drainingEvents) return;
     settleBeforeCommand();
     if (command != GameCommand::BestScores && command != GameCommand::ChooseGame &&
-        command != GameCommand::OpenRulesFile)
+        command != GameCommand::OpenRulesFile && command != GameCommand::ReloadRules)
         leaveBestScoresView();
     switch (command) {
         case GameCommand::NewBoard:
@@ -44,6 +44,9 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
             break;  // above
         case GameCommand::OpenRulesFile:
             chooseRulesFile();
+            break;
+        case GameCommand::ReloadRules:
+            reloadRules();
             break;
     }
     updateStatusLine();
