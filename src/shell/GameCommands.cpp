@@ -19,7 +19,7 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
     if (drainingEvents) return;
     settleBeforeCommand();
     if (command != GameCommand::BestScores && command != GameCommand::ChooseGame &&
-        command != GameCommand::OpenRulesFile && command != GameCommand::ReloadRules)
+        command != GameCommand::OpenRulesFile)
         leaveBestScoresView();
     switch (command) {
         case GameCommand::NewBoard:
