@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -214,6 +215,40 @@ TEST(QtToolkitMenu, BoardIsASubmenuBeforeChooseGameWithTheSizeInUseChecked) {
     EXPECT_FALSE(sizes->isEnabled());
     EXPECT_TRUE(sizes->actions()[0]->isChecked());
     EXPECT_EQ(sizes->actions().size(), 2);
+}
+
+TEST(QtToolkitMenu, TheCustomBoardDialogAsksForThreeValuesWithinTheirBounds) {
+    QtToolkit tk;
+    // Answered from inside its modal run: the values typed past the bounds are held at them.
+    auto answer = [&](bool accept, std::vector<int> typed) {
+        QTimer::singleShot(20, [&tk, accept, typed] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no dialog came up";
+                return;
+            }
+            EXPECT_EQ(tk.modalDepth(), 1) << "inside the modal guard";
+            const QList<QSpinBox*> boxes = dialog->findChildren<QSpinBox*>();
+            EXPECT_EQ(boxes.size(), 3);
+            std::vector<int> start;
+            for (QSpinBox* box : boxes) start.push_back(box->value());
+            EXPECT_EQ(start, (std::vector<int>{12, 10, 5}));
+            for (int i = 0; i < boxes.size() && i < static_cast<int>(typed.size()); ++i) {
+                boxes[i]->selectAll();
+                QTest::keyClicks(boxes[i], QString::number(typed[i]));
+                boxes[i]->interpretText();
+            }
+            dialog->done(accept ? QDialog::Accepted : QDialog::Rejected);
+        });
+        return tk.runBoardSizeDialog({12, 10, 5}, {2, 2, 2}, {255, 255, 10});
+    };
+    EXPECT_EQ(answer(true, {30, 7, 9}), (std::array<int, 3>{30, 7, 9}));
+    EXPECT_EQ(answer(false, {30, 7, 9}), std::nullopt);
+    const std::optional<std::array<int, 3>> held = answer(true, {999, 1, 11});
+    ASSERT_TRUE(held);
+    EXPECT_LE((*held)[0], 255);
+    EXPECT_GE((*held)[1], 2);
+    EXPECT_LE((*held)[2], 10);
 }
 
 TEST(QtToolkitMenu, OtherGamesIsASubmenuBeforeOpenRulesFileWhoseItemsCallBackWithTheirIndex) {
