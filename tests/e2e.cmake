@@ -62,3 +62,11 @@ add_test(NAME EndToEnd.ABoardSizeFromTheCommandLine
     ${CMAKE_BINARY_DIR}/e2e-screenshots/sizes)
 set_tests_properties(EndToEnd.ABoardSizeFromTheCommandLine PROPERTIES
   LABELS "e2e" TIMEOUT 300 RUN_SERIAL TRUE)
+
+# Game > Reload Rules: an edited rules file read again, its problem in an alert, its board dealt.
+add_test(NAME EndToEnd.ReloadRulesReadsTheEditedFile
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xvfb ${TARNEL_PYTHON3}
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/reload_rules.py $<TARGET_FILE:tarnel>
+    ${CMAKE_BINARY_DIR}/e2e-screenshots/reload)
+set_tests_properties(EndToEnd.ReloadRulesReadsTheEditedFile PROPERTIES
+  LABELS "e2e" TIMEOUT 300 RUN_SERIAL TRUE)
