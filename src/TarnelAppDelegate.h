@@ -19,6 +19,7 @@
 #include "features/AbandonedBoard.h"
 #include "features/BoardFocus.h"
 #include "features/BoardNumbers.h"
+#include "features/BoardSize.h"
 #include "features/FrameSchedule.h"
 #include "features/GameCatalogue.h"
 #include "features/LaunchSequence.h"
@@ -128,6 +129,22 @@ class TarnelAppDelegate {
     void setColourBlindPieces(bool on);
     // Each piece's colour components from its colour code, in the palette now in use.
     void recolourPieces();
+    // Saves the settings after a change; an alert says when they could not be saved.
+    void settingsChanged();
+    // Game > Board: the size at that index of the menu (Custom... asks for one) becomes the
+    // choice, is saved, and a board of the running rule set in that size is dealt.
+    void chooseBoardSize(size_t index);
+    // The menu's items, the choice checked, greyed while a game runs whose board cannot change.
+    void updateBoardMenu();
+    // The rule set a game start converts: the running rule set in the size chosen (a variant
+    // of it, kept in variantRules), or as written.
+    const plist::Value* rulesToPlay();
+    // Game > Reload Rules: the file the running rule set came from read again (its problems
+    // alerted) and its rule set started afresh. 0 when it started, 1 when the file cannot be
+    // played, 2 when the rule set is no longer in it.
+    int reloadRules();
+    // The alert that lists a check's problems (the lines of --check, the first of them).
+    void alertRulesProblems(const RulesFileCheck& check, bool print);
 
     // --- rules: model lookups, conversion, rules file ---
     // Rule lookups: the first event, user event or variable of that type, key or id; null
@@ -359,6 +376,13 @@ class TarnelAppDelegate {
 
     // What the frame on screen shows, for redrawing only what changed.
     std::unique_ptr<presentation::FrameCache> frameCache;
+    // The board size chosen in Game > Board (saved), or asked for with --size (this run only).
+    features::BoardSize boardSize;
+    bool boardSizeFromCommandLine = false;
+    // The variant of the running rule set that the game plays; none for the rule set as written.
+    std::optional<plist::Value> variantRules;
+    // The problems of the game's own rules file found at start-up, shown once it is done.
+    std::optional<RulesFileCheck> launchRulesCheck;
     // Pieces in the colour-blind palette, each colour with its symbol (Game menu, saved).
     bool colourBlindPieces = false;
     // Each frame drawn whole, straight into the window (a reference for tests).

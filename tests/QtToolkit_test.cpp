@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -148,7 +149,7 @@ TEST(QtToolkitMenu, TheGameMenuRunsItsCommandsAndYieldsAKeyTheRuleSetTakes) {
     std::vector<platform::GameCommand> run;
     tk.onGameCommand([&](platform::GameCommand c) { run.push_back(c); });
     platform::Menu& game = tk.gameMenu();
-    ASSERT_EQ(game.itemCount(), 8);
+    ASSERT_EQ(game.itemCount(), 9);
     MenuItem* restart = game.itemAt(static_cast<int>(platform::GameCommand::RestartBoard));
     EXPECT_EQ(restart->title(), "Restart This Board");
     tk.actionOf(restart)->trigger();
@@ -191,18 +192,77 @@ TEST(QtToolkitMenu, TheGameMenuRunsItsCommandsAndYieldsAKeyTheRuleSetTakes) {
     EXPECT_FALSE(label->text().isRightToLeft());
 }
 
+TEST(QtToolkitMenu, BoardIsASubmenuBeforeChooseGameWithTheSizeInUseChecked) {
+    QtToolkit tk;
+    std::vector<size_t> chosen;
+    tk.onBoardSize([&](size_t i) { chosen.push_back(i); });
+    const QList<QAction*> items = tk.gameMainWindow()->menuBar()->actions()[1]->menu()->actions();
+    QMenu* sizes = items[5]->menu();
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_EQ(items[5]->text(), "Board");
+    EXPECT_EQ(
+        items[6],
+        tk.actionOf(tk.gameMenu().itemAt(static_cast<int>(platform::GameCommand::ChooseGame))));
+    EXPECT_FALSE(sizes->isEnabled());
+    tk.setBoardSizes({"Small", "Standard", "Custom\u2026"}, 1, true);
+    EXPECT_TRUE(sizes->isEnabled());
+    ASSERT_EQ(sizes->actions().size(), 3);
+    EXPECT_FALSE(sizes->actions()[0]->isChecked());
+    EXPECT_TRUE(sizes->actions()[1]->isChecked());
+    sizes->actions()[2]->trigger();
+    EXPECT_EQ(chosen, std::vector<size_t>{2});
+    tk.setBoardSizes({"Small", "Standard"}, 0, false);
+    EXPECT_FALSE(sizes->isEnabled());
+    EXPECT_TRUE(sizes->actions()[0]->isChecked());
+    EXPECT_EQ(sizes->actions().size(), 2);
+}
+
+TEST(QtToolkitMenu, TheCustomBoardDialogAsksForThreeValuesWithinTheirBounds) {
+    QtToolkit tk;
+    // Answered from inside its modal run: the values typed past the bounds are held at them.
+    auto answer = [&](bool accept, std::vector<int> typed) {
+        QTimer::singleShot(20, [&tk, accept, typed] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no dialog came up";
+                return;
+            }
+            EXPECT_EQ(tk.modalDepth(), 1) << "inside the modal guard";
+            const QList<QSpinBox*> boxes = dialog->findChildren<QSpinBox*>();
+            EXPECT_EQ(boxes.size(), 3);
+            std::vector<int> start;
+            for (QSpinBox* box : boxes) start.push_back(box->value());
+            EXPECT_EQ(start, (std::vector<int>{12, 10, 5}));
+            for (int i = 0; i < boxes.size() && i < static_cast<int>(typed.size()); ++i) {
+                boxes[i]->selectAll();
+                QTest::keyClicks(boxes[i], QString::number(typed[i]));
+                boxes[i]->interpretText();
+            }
+            dialog->done(accept ? QDialog::Accepted : QDialog::Rejected);
+        });
+        return tk.runBoardSizeDialog({12, 10, 5}, {2, 2, 2}, {255, 255, 10});
+    };
+    EXPECT_EQ(answer(true, {30, 7, 9}), (std::array<int, 3>{30, 7, 9}));
+    EXPECT_EQ(answer(false, {30, 7, 9}), std::nullopt);
+    const std::optional<std::array<int, 3>> held = answer(true, {999, 1, 11});
+    ASSERT_TRUE(held);
+    EXPECT_LE((*held)[0], 255);
+    EXPECT_GE((*held)[1], 2);
+    EXPECT_LE((*held)[2], 10);
+}
+
 TEST(QtToolkitMenu, OtherGamesIsASubmenuBeforeOpenRulesFileWhoseItemsCallBackWithTheirIndex) {
     QtToolkit tk;
     std::vector<size_t> chosen;
     tk.onOtherGame([&](size_t i) { chosen.push_back(i); });
     QMenu* game = tk.gameMainWindow()->menuBar()->actions()[1]->menu();
     const QList<QAction*> items = game->actions();
-    ASSERT_EQ(items.size(), 11) << "the commands, then a separator and the two settings";
-    QMenu* others = items[6]->menu();
+    ASSERT_EQ(items.size(), 13) << "the commands, then a separator and the two settings";
+    QMenu* others = items[7]->menu();
     ASSERT_NE(others, nullptr);
-    EXPECT_EQ(items[6]->text(), "Other Games");
+    EXPECT_EQ(items[7]->text(), "Other Games");
     EXPECT_EQ(
-        items[7],
+        items[8],
         tk.actionOf(tk.gameMenu().itemAt(static_cast<int>(platform::GameCommand::OpenRulesFile))));
     EXPECT_FALSE(others->isEnabled()) << "nothing listed yet";
 

@@ -54,3 +54,19 @@ add_test(NAME EndToEnd.HelpAndANewBoardTakenBack
     ${CMAKE_BINARY_DIR}/e2e-screenshots/help)
 set_tests_properties(EndToEnd.HelpAndANewBoardTakenBack PROPERTIES
   LABELS "e2e" TIMEOUT 600 RUN_SERIAL TRUE)
+
+# A board size from the command line: a 12 x 10 board on screen, the same in a second run.
+add_test(NAME EndToEnd.ABoardSizeFromTheCommandLine
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xvfb ${TARNEL_PYTHON3}
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/board_sizes.py $<TARGET_FILE:tarnel>
+    ${CMAKE_BINARY_DIR}/e2e-screenshots/sizes)
+set_tests_properties(EndToEnd.ABoardSizeFromTheCommandLine PROPERTIES
+  LABELS "e2e" TIMEOUT 300 RUN_SERIAL TRUE)
+
+# Game > Reload Rules: an edited rules file read again, its problem in an alert, its board dealt.
+add_test(NAME EndToEnd.ReloadRulesReadsTheEditedFile
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xvfb ${TARNEL_PYTHON3}
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/reload_rules.py $<TARGET_FILE:tarnel>
+    ${CMAKE_BINARY_DIR}/e2e-screenshots/reload)
+set_tests_properties(EndToEnd.ReloadRulesReadsTheEditedFile PROPERTIES
+  LABELS "e2e" TIMEOUT 300 RUN_SERIAL TRUE)

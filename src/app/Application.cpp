@@ -38,6 +38,10 @@ class TarnelApplication : public platform::Application {
         game_ = game;
         controller_ = std::make_unique<TarnelAppDelegate>(toolkit);
         controller_->boardNumbers.askFirst(board);
+        if (size_) {
+            controller_->boardSize = *size_;
+            controller_->boardSizeFromCommandLine = true;
+        }
         // Without a context the run ends, after the alert that says so. A game named on the
         // command line starts once the launch has its context.
         controller_->onLaunched = [this](bool ok) {
@@ -57,6 +61,16 @@ class TarnelApplication : public platform::Application {
 
     void playRulesFile(const std::string& path) override { rulesFile_ = path; }
 
+    std::string askBoardSize(const std::string& text) override {
+        size_ = features::parseBoardSize(text);
+        if (size_) return {};
+        return "--size needs a width and a height from " + std::to_string(features::kBoardSideMin) +
+               " to " + std::to_string(features::kBoardSideMax) + " and colours from " +
+               std::to_string(features::kColoursMin) + " to " +
+               std::to_string(features::kColoursMax) + " (such as 12x10x5), or Standard, not '" +
+               text + "'.";
+    }
+
     void finishLaunching() override { controller_->applicationDidFinishLaunching(); }
 
     void destroyGame() override { controller_.reset(); }
@@ -64,6 +78,7 @@ class TarnelApplication : public platform::Application {
   private:
     std::optional<std::string> game_;
     std::optional<std::string> rulesFile_;
+    std::optional<features::BoardSize> size_;
     std::unique_ptr<TarnelAppDelegate> controller_;
 };
 

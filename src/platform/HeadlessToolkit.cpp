@@ -121,6 +121,7 @@ HeadlessToolkit::HeadlessToolkit(std::string folder) : folder_(std::move(folder)
     gameMenu_.add("Best Scores").setKeyEquivalent("h", kModifierCommand);
     gameMenu_.add("Choose Game\u2026").setKeyEquivalent("g", kModifierCommand);
     gameMenu_.add("Open Rules File\u2026").setKeyEquivalent("o", kModifierCommand);
+    gameMenu_.add("Reload Rules").setKeyEquivalent("r", kModifierCommand | kModifierShift);
     gameMenu_.add("Colour-Blind Pieces").setChecked(false);
 }
 
@@ -135,6 +136,24 @@ bool HeadlessToolkit::chooseOtherGame(const std::string& title) {
         return true;
     }
     return false;
+}
+
+bool HeadlessToolkit::chooseBoardSize(const std::string& title) {
+    if (!boardSizesEnabled) return false;
+    for (size_t i = 0; i < boardSizes.size(); ++i) {
+        if (boardSizes[i].rfind(title, 0) != 0) continue;
+        if (boardSize) boardSize(i);
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::array<int, 3>> HeadlessToolkit::runBoardSizeDialog(std::array<int, 3> start,
+                                                                      std::array<int, 3> least,
+                                                                      std::array<int, 3> most) {
+    ++boardDialogRuns;
+    boardDialogStart = start, boardDialogLeast = least, boardDialogMost = most;
+    return boardDialogAnswer;
 }
 
 MenuItem* HeadlessToolkit::gameMenuItem(GameCommand command) {

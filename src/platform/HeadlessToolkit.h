@@ -163,6 +163,14 @@ class HeadlessToolkit : public Toolkit {
     void setOtherGames(const std::vector<std::string>& titles) override { otherGames = titles; }
     void onOtherGame(std::function<void(size_t)> a) override { otherGame = std::move(a); }
     std::vector<std::string> galleryFiles() const override;
+    void setBoardSizes(const std::vector<std::string>& titles, size_t checked,
+                       bool enabled) override {
+        boardSizes = titles, boardSizeChecked = checked, boardSizesEnabled = enabled;
+    }
+    void onBoardSize(std::function<void(size_t)> a) override { boardSize = std::move(a); }
+    std::optional<std::array<int, 3>> runBoardSizeDialog(std::array<int, 3> start,
+                                                         std::array<int, 3> least,
+                                                         std::array<int, 3> most) override;
     void setStatusText(const std::string& text) override { status = text; }
     std::string statusText() const override { return status; }
     GameWindow* createGameWindow(int, int) override;
@@ -181,6 +189,9 @@ class HeadlessToolkit : public Toolkit {
     bool chooseMenuItem(const std::string& title);
     // Chooses the Game > Other Games item of that title; false when there is none.
     bool chooseOtherGame(const std::string& title);
+    // Chooses the Game > Board item whose title starts with `title` ("Large", "Custom"); false
+    // when there is none or the submenu is greyed.
+    bool chooseBoardSize(const std::string& title);
     // The Game menu item of a command.
     MenuItem* gameMenuItem(GameCommand command);
     HeadlessGameWindow* window() { return window_.get(); }
@@ -221,6 +232,14 @@ class HeadlessToolkit : public Toolkit {
     std::function<void(GameCommand)> gameCommand;
     std::vector<std::string> otherGames;
     std::function<void(size_t)> otherGame;
+    std::vector<std::string> boardSizes;
+    size_t boardSizeChecked = 0;
+    bool boardSizesEnabled = false;
+    std::function<void(size_t)> boardSize;
+    // The board-size dialog's answer (nothing: cancelled), and what it was last asked with.
+    std::optional<std::array<int, 3>> boardDialogAnswer;
+    int boardDialogRuns = 0;
+    std::array<int, 3> boardDialogStart{}, boardDialogLeast{}, boardDialogMost{};
     // The gallery's folder ("" for none): its *.dict files are the gallery's.
     std::string gallery;
     std::string status;

@@ -1,9 +1,13 @@
 // Alerts and the open panel: modal runs, each inside the one guard that stops the game's timers.
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "platform/MyWindow.h"
 #include "platform/QtApplication.h"
@@ -69,6 +73,32 @@ std::optional<std::string> QtToolkit::runOpenPanel() {
     if (files.isEmpty()) return std::nullopt;
     // File-system bytes, as every other path in the game.
     return QFile::encodeName(files.front()).toStdString();
+}
+
+std::optional<std::array<int, 3>> QtToolkit::runBoardSizeDialog(std::array<int, 3> start,
+                                                                std::array<int, 3> least,
+                                                                std::array<int, 3> most) {
+    if (applicationEnding()) return std::nullopt;
+    ModalGuard guard(*d_);
+    QDialog dialog(d_->modalParent());
+    dialog.setWindowTitle(QStringLiteral("Custom Board"));
+    auto* form = new QFormLayout(&dialog);
+    const char* labels[3] = {"&Width:", "&Height:", "&Colours:"};
+    QSpinBox* boxes[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        boxes[i] = new QSpinBox(&dialog);
+        boxes[i]->setRange(least[i], most[i]);
+        boxes[i]->setValue(start[i]);
+        form->addRow(QString::fromLatin1(labels[i]), boxes[i]);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    boxes[0]->setFocus();
+    boxes[0]->selectAll();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return std::array<int, 3>{boxes[0]->value(), boxes[1]->value(), boxes[2]->value()};
 }
 
 }  // namespace platform

@@ -48,6 +48,7 @@ struct CommandLine {
     std::optional<std::string> game;
     std::optional<std::string> rulesFile;  // for Mode::Play: a rules file to play, as bytes
     std::optional<uint32_t> board;
+    std::optional<std::string> size;      // --size, as written
     std::optional<std::string> platform;  // Qt's own -platform and -display, which Qt reads
     std::optional<std::string> display;   // from the arguments itself
 };
@@ -98,6 +99,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
     parser.addOption(check);
     parser.addOption(game);
     parser.addOption(board);
+    const QCommandLineOption size(
+        QStringLiteral("size"),
+        QStringLiteral("Play boards W wide and H high in C colours (e.g. 12x10x5), or "
+                       "'Standard' for the rule set as written."),
+        QStringLiteral("WxHxC"));
+    parser.addOption(size);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("A rules file to play (its first rule set, or the one --game "
@@ -194,6 +201,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
             return cl;
         }
     }
+    if (parser.isSet(size)) cl.size = parser.value(size).toStdString();
     if (parser.isSet(QStringLiteral("platform")))
         cl.platform = parser.value(QStringLiteral("platform")).toStdString();
     if (parser.isSet(QStringLiteral("display")))
@@ -416,6 +424,13 @@ int platform::runApplication(int argc, char** argv, Application& application) {
         }
         case CommandLine::Mode::Play:
             break;
+    }
+    if (cl.size) {
+        const std::string wrong = application.askBoardSize(*cl.size);
+        if (!wrong.empty()) {
+            std::fprintf(stderr, "tarnel: %s\n", wrong.c_str());
+            return 2;
+        }
     }
     if (cl.rulesFile) {
         // A file that cannot be read is said before any window shows; what its rule sets get

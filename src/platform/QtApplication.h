@@ -23,6 +23,9 @@ class Application {
                            std::optional<uint32_t> board) = 0;
     // `tarnel FILE`: the game plays that rules file's rule sets (told before buildGame).
     virtual void playRulesFile(const std::string& /*path*/) {}
+    // --size WxHxC: the board size of this run ("" when it is one; else what is wrong with it,
+    // and the run ends). Told before buildGame.
+    virtual std::string askBoardSize(const std::string& /*size*/) { return {}; }
     // Called once the loop runs: launching is complete.
     virtual void finishLaunching() = 0;
     // The loop has ended: the game goes, while the toolkit is still there.

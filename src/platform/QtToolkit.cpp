@@ -79,11 +79,17 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
         {GameCommand::BestScores, "Best Scores", "h", kModifierCommand},
         {GameCommand::ChooseGame, "Choose Game\u2026", "g", kModifierCommand},
         {GameCommand::OpenRulesFile, "Open Rules File\u2026", "o", kModifierCommand},
+        {GameCommand::ReloadRules, "Reload Rules", "r", kModifierCommand | kModifierShift},
         // A setting, apart from the commands, with its check mark.
         {GameCommand::ColourBlindPieces, "Colour-Blind Pieces", "", 0},
     };
     for (const GameItem& g : gameItems) {
         if (g.command == GameCommand::ColourBlindPieces) gameMenu->addSeparator();
+        // The sizes of the running game's board, filled by the game.
+        if (g.command == GameCommand::ChooseGame) {
+            d.boardSizes = gameMenu->addMenu(QStringLiteral("Board"));
+            d.boardSizes->setEnabled(false);
+        }
         // Every rule set at hand, filled by the game once it has read them.
         if (g.command == GameCommand::OpenRulesFile) {
             d.otherGames = gameMenu->addMenu(QStringLiteral("Other Games"));
@@ -190,6 +196,25 @@ void QtToolkit::setOtherGames(const std::vector<std::string>& titles) {
         });
     }
     d.otherGames->setEnabled(!titles.empty());
+}
+
+void QtToolkit::setBoardSizes(const std::vector<std::string>& titles, size_t checked,
+                              bool enabled) {
+    Impl& d = *d_;
+    d.boardSizes->clear();
+    for (size_t i = 0; i < titles.size(); ++i) {
+        QAction* a = d.boardSizes->addAction(QString::fromStdString(titles[i]));
+        a->setCheckable(true);
+        a->setChecked(i == checked);
+        QObject::connect(a, &QAction::triggered, d.main, [&d, i] {
+            if (d.boardSize) d.boardSize(i);
+        });
+    }
+    d.boardSizes->setEnabled(enabled);
+}
+
+void QtToolkit::onBoardSize(std::function<void(size_t)> action) {
+    d_->boardSize = std::move(action);
 }
 
 void QtToolkit::onOtherGame(std::function<void(size_t)> action) {

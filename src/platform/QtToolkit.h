@@ -52,6 +52,12 @@ class QtToolkit : public Toolkit {
     void setOtherGames(const std::vector<std::string>& titles) override;
     void onOtherGame(std::function<void(size_t)> action) override;
     std::vector<std::string> galleryFiles() const override;
+    void setBoardSizes(const std::vector<std::string>& titles, size_t checked,
+                       bool enabled) override;
+    void onBoardSize(std::function<void(size_t)> action) override;
+    std::optional<std::array<int, 3>> runBoardSizeDialog(std::array<int, 3> start,
+                                                         std::array<int, 3> least,
+                                                         std::array<int, 3> most) override;
     void setStatusText(const std::string& text) override;
     std::string statusText() const override;
     GameWindow* createGameWindow(int width, int height) override;

@@ -51,6 +51,8 @@ struct QtToolkit::Impl {
     void addHelpMenu(QMenu* appMenu);
     QMenu* otherGames = nullptr;  // Game > Other Games
     std::function<void(size_t)> otherGame;
+    QMenu* boardSizes = nullptr;  // Game > Board
+    std::function<void(size_t)> boardSize;
     // The Game items' own shortcuts; an "Actions" item given the same key keeps it.
     std::vector<std::pair<QAction*, QList<QKeySequence>>> gameShortcuts;
     std::vector<QAction*> actionItems;

@@ -3,6 +3,7 @@
 // real one; HeadlessToolkit (tests) records every request and answers alerts at once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ enum class GameCommand {
     BestScores,
     ChooseGame,
     OpenRulesFile,
+    ReloadRules,
     ColourBlindPieces
 };
 
@@ -215,6 +217,16 @@ class Toolkit {
     virtual void onOtherGame(std::function<void(size_t index)> action) = 0;
     // The rule-set files shipped with the game (the gallery), as paths in name order.
     virtual std::vector<std::string> galleryFiles() const = 0;
+    // Game > Board: its items (the sizes, then Custom...), the one in use checked, the submenu
+    // greyed when the game's board cannot change size; choosing one calls back with its index.
+    virtual void setBoardSizes(const std::vector<std::string>& titles, size_t checked,
+                               bool enabled) = 0;
+    virtual void onBoardSize(std::function<void(size_t index)> action) = 0;
+    // Custom...: a modal dialog asking for a width, a height and a number of colours, each
+    // from least to most, starting from `start`; nothing when cancelled.
+    virtual std::optional<std::array<int, 3>> runBoardSizeDialog(std::array<int, 3> start,
+                                                                 std::array<int, 3> least,
+                                                                 std::array<int, 3> most) = 0;
 
     // Called when How to Play (the Help menu, F1) or About (the application menu) is chosen.
     virtual void onHelpCommand(std::function<void(HelpCommand)> action) = 0;

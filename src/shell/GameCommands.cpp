@@ -45,6 +45,9 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
         case GameCommand::OpenRulesFile:
             chooseRulesFile();
             break;
+        case GameCommand::ReloadRules:
+            reloadRules();
+            break;
     }
     updateStatusLine();
     updateHover();

@@ -46,6 +46,11 @@ std::string shownDescription(const std::string& text) {
 void TarnelAppDelegate::setupGameSelections() {
     // Reads RulesDict.dict, or writes the built-in rule sets when there is none.
     createTestRulesDict();
+    // What a rule-set author got wrong in the game's own file is shown once the launch is done.
+    if (const std::string path = rulesPath(); !path.empty() && !plist::readFile(path).missing) {
+        RulesFileCheck check = checkRulesFileContents(path);
+        if (!check.lines.empty()) launchRulesCheck = std::move(check);
+    }
     listOtherGames();
     if (!allGameRules) return;
 
@@ -82,7 +87,8 @@ void TarnelAppDelegate::startGame(void*) {
         gameInfo.reset();
     }
     if (!currentRules) return;
-    gameInfo = createStructsFromRulesDict(currentRules);
+    gameInfo = createStructsFromRulesDict(rulesToPlay());
+    updateBoardMenu();
     if (!gameInfo) return;
 
     if (gameWindow) gameWindow->makeKeyAndOrderFront();

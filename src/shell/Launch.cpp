@@ -24,6 +24,7 @@ TarnelAppDelegate::TarnelAppDelegate(platform::Toolkit& tk)
     toolkit.onGameCommand([this](platform::GameCommand command) { performGameCommand(command); });
     toolkit.onHelpCommand([this](platform::HelpCommand command) { performHelpCommand(command); });
     toolkit.onOtherGame([this](size_t index) { startOtherGame(index); });
+    toolkit.onBoardSize([this](size_t index) { chooseBoardSize(index); });
     updateGameMenu();
 }
 
@@ -35,6 +36,7 @@ TarnelAppDelegate::~TarnelAppDelegate() {
     toolkit.onGameCommand({});
     toolkit.onHelpCommand({});
     toolkit.onOtherGame({});
+    toolkit.onBoardSize({});
     if (gameWindow) gameWindow->setInputListener({});
     if (gameWindow) gameWindow->setPointerListener({});
     if (gameWindow) gameWindow->glView().setExposeListener({});
@@ -75,6 +77,7 @@ void TarnelAppDelegate::applicationDidFinishLaunching() {
 
     clearPieceSprites(1);
     loadSettings();
+    updateBoardMenu();
     launch.begin();
     // The list is filled before the window's first paint; the slow part of the launch (the
     // OpenGL context, which loads the renderer, and the background) comes right after it.
@@ -95,6 +98,13 @@ void TarnelAppDelegate::finishLaunching() {
     // library keeps such memory for later unless asked to hand it back.
     malloc_trim(0);
     launch.finished();
+    // The rules file's problems, once, now that the player sees the game (they were printed
+    // as it was read).
+    if (launchRulesCheck) {
+        const RulesFileCheck check = std::move(*launchRulesCheck);
+        launchRulesCheck.reset();
+        alertRulesProblems(check, false);
+    }
     if (onLaunched) onLaunched(true);
     // Start was pressed while the launch finished: the game starts now.
     if (startAsked) startGame();

@@ -57,24 +57,26 @@ void TarnelAppDelegate::startOtherGame(size_t index) {
     updateHover();
 }
 
+void TarnelAppDelegate::alertRulesProblems(const RulesFileCheck& check, bool print) {
+    if (check.lines.empty()) return;
+    std::string text;
+    for (size_t i = 0; i < check.lines.size() && i < kProblemsShown; ++i)
+        text += check.lines[i] + "\n";
+    if (print) {
+        for (const std::string& line : check.lines) std::printf("%s\n", line.c_str());
+        std::printf("%s\n", check.summary.c_str());
+    }
+    if (check.lines.size() > kProblemsShown)
+        text += "... and " + std::to_string(check.lines.size() - kProblemsShown) +
+                " more (tarnel --check lists them all)\n";
+    text += "\n" + check.summary;
+    toolkit.runAlert(check.rules ? "Problems in the rules file" : "Cannot open the rules file",
+                     text, "OK");
+}
+
 int TarnelAppDelegate::openRulesFile(const std::string& path, const std::string& name) {
     RulesFileCheck check = checkRulesFileContents(path);
-    if (!check.lines.empty()) {
-        std::string text;
-        for (size_t i = 0; i < check.lines.size() && i < kProblemsShown; ++i) {
-            std::printf("%s\n", check.lines[i].c_str());
-            text += check.lines[i] + "\n";
-        }
-        for (size_t i = kProblemsShown; i < check.lines.size(); ++i)
-            std::printf("%s\n", check.lines[i].c_str());
-        if (check.lines.size() > kProblemsShown)
-            text += "... and " + std::to_string(check.lines.size() - kProblemsShown) +
-                    " more (tarnel --check lists them all)\n";
-        std::printf("%s\n", check.summary.c_str());
-        text += "\n" + check.summary;
-        toolkit.runAlert(check.rules ? "Problems in the rules file" : "Cannot open the rules file",
-                         text, "OK");
-    }
+    alertRulesProblems(check, true);
     if (!check.rules) return 1;
 
     // A game of this file may be running: its rules were converted when it started, and
@@ -107,4 +109,55 @@ int TarnelAppDelegate::openRulesFile(const std::string& path, const std::string&
 void TarnelAppDelegate::chooseRulesFile() {
     const std::optional<std::string> path = toolkit.runOpenPanel();
     if (path) openRulesFile(*path);
+}
+
+int TarnelAppDelegate::reloadRules() {
+    // Never from inside an action's alert: the drain that showed it is still running.
+    if (drainingEvents) return 1;
+    // Which file the running (or chosen) rule set came from, and its key there.
+    if (currentRules)
+        for (const auto& [path, sets] : otherRuleFiles)
+            for (const auto& [name, rules] : sets.asDictionary())
+                if (&rules == currentRules) {
+                    const std::string file = path, ruleSet = name;  // the map is about to change
+                    if (!gameInfo) {
+                        // Nothing runs: the file is read again for the next start.
+                        RulesFileCheck check = checkRulesFileContents(file);
+                        alertRulesProblems(check, true);
+                        if (!check.rules) return 1;
+                        otherRuleFiles[file] = std::move(*check.rules);
+                        currentRules = otherRuleFiles[file].find(ruleSet);
+                        listOtherGames();
+                        return currentRules ? 0 : 2;
+                    }
+                    return openRulesFile(file, ruleSet);
+                }
+
+    // The game's own rules file. Without a folder its rule sets are the built-in ones, in
+    // memory: there is nothing to read again.
+    const std::string path = rulesPath();
+    std::string ruleSet;
+    if (allGameRules && currentRules)
+        for (const auto& [name, rules] : allGameRules->asDictionary())
+            if (&rules == currentRules) ruleSet = name;
+    if (!path.empty()) {
+        RulesFileCheck check = checkRulesFileContents(path);
+        alertRulesProblems(check, true);
+        if (!check.rules) return 1;
+        const bool chosen = currentRules != nullptr;
+        allGameRules = std::move(*check.rules);
+        currentRules = chosen ? allGameRules->find(ruleSet) : nullptr;
+        listOtherGames();
+        if (chosen && !currentRules) {
+            toolkit.runAlert(
+                "The game is gone from the rules file",
+                "The rules file " + path + " no longer holds the rule set \"" + ruleSet + "\".",
+                "OK");
+            return 2;
+        }
+    }
+    if (!gameInfo || !currentRules) return 0;
+    startGame();
+    updateHover();
+    return gameInfo ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 namespace {
 constexpr const char* kColourBlindKey = "ColourBlindPieces";
+constexpr const char* kBoardSizeKey = "BoardSize";  // "Standard" or "12x10x5"
 }  // namespace
 
 std::string TarnelAppDelegate::settingsPath() const {
@@ -29,6 +30,16 @@ void TarnelAppDelegate::loadSettings() {
         printf("Settings in %s: its top level is not a dictionary; the defaults are used\n",
                path.c_str());
         return;
+    }
+    if (const plist::Value* size = read.value.find(kBoardSizeKey);
+        size && !boardSizeFromCommandLine) {
+        const std::optional<features::BoardSize> parsed =
+            size->isString() ? features::parseBoardSize(size->asString()) : std::nullopt;
+        if (parsed)
+            boardSize = *parsed;
+        else
+            printf("Settings in %s: %s: not a board size such as 12x10x5 or Standard (line %d)\n",
+                   path.c_str(), kBoardSizeKey, size->line());
     }
     const plist::Value* colourBlind = read.value.find(kColourBlindKey);
     if (!colourBlind) return;
@@ -53,6 +64,9 @@ std::string TarnelAppDelegate::saveSettings() {
     plist::Value settings =
         read.ok && read.value.isDictionary() ? std::move(read.value) : plist::Value::dictionary();
     settings.set(kColourBlindKey, plist::Value::boolean(colourBlindPieces));
+    // A size asked for on the command line holds for that run only.
+    if (!boardSizeFromCommandLine)
+        settings.set(kBoardSizeKey, plist::Value::string(features::boardSizeText(boardSize)));
     return plist::writeFileAtomically(path, settings);
 }
 
@@ -70,6 +84,10 @@ void TarnelAppDelegate::setColourBlindPieces(bool on) {
     recolourPieces();
     frameChangedAll();
     updateGameMenu();
+    settingsChanged();
+}
+
+void TarnelAppDelegate::settingsChanged() {
     const std::string notSaved = saveSettings();
     if (!notSaved.empty()) {
         printf("Settings could not be saved to %s: %s\n", settingsPath().c_str(), notSaved.c_str());
