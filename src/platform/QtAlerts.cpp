@@ -71,4 +71,16 @@ std::optional<std::string> QtToolkit::runOpenPanel() {
     return QFile::encodeName(files.front()).toStdString();
 }
 
+std::optional<std::string> QtToolkit::runSavePanel(const std::string& name) {
+    ModalGuard guard(*d_);
+    QFileDialog dialog(d_->modalParent());
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(QString::fromStdString(name));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return std::nullopt;
+    return QFile::encodeName(files.front()).toStdString();
+}
+
 }  // namespace platform
