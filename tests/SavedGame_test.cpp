@@ -266,6 +266,16 @@ TEST_F(SavedGameRuns, TheNextStartContinuesTheGameAndUndoTakesItsMovesBack) {
     EXPECT_FALSE(read.value.find("Zorede"));
 }
 
+TEST_F(SavedGameRuns, AGameWithoutMovesWritesNothing) {
+    {
+        Launch run(folder);
+        ASSERT_TRUE(run.play.startZorede());
+        run.game.applicationWillTerminate();
+    }
+    EXPECT_FALSE(std::filesystem::exists(savedPath()));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/.SavedGame.dict.lock"));
+}
+
 TEST_F(SavedGameRuns, AFinishedGameLeavesNoSavedGame) {
     playAndQuit(2);
     {

@@ -58,6 +58,12 @@ Entries readEntries(const std::string& path) {
     return e;
 }
 
+// Nothing there (not even a link): nothing to continue or remove, and no lock to take.
+bool nothingAt(const std::string& path) {
+    std::error_code ec;
+    return !std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec);
+}
+
 bool eraseEntry(plist::Value& table, const std::string& game) {
     plist::Dictionary& d = table.asDictionary();
     const auto it =
@@ -126,6 +132,7 @@ void TarnelAppDelegate::applicationWillTerminate() {
     if (path.empty()) return;  // no folder for the game's files: nothing is kept
     const std::string& game = gameInfo->gameName;
     const bool inProgress = !history.movesClosed() && (history.canUndo() || history.canRedo());
+    if (!inProgress && nothingAt(path)) return;
 
     plist::WriteLock lock(path);
     Entries entries = readEntries(path);
@@ -153,7 +160,7 @@ bool TarnelAppDelegate::resumeSavedGame() {
         return false;
     resumeLookedAt.push_back(game);
     const std::string path = savedGamesPath();
-    if (path.empty()) return false;
+    if (path.empty() || nothingAt(path)) return false;
 
     std::string problem;
     bool resumed = false;
