@@ -6,7 +6,7 @@ with `--game Zorede --board 4242`, makes three moves and quits with Ctrl+Q: Save
 holds the game. Launched again with `--game Zorede`, the game window shows the same picture
 (board, score and status line) and Ctrl+Z takes back the three moves, one by one, to the board
 dealt. Then a saved game that does not read back (cut short) gives an alert and a fresh board,
-and is set aside.
+and is set aside; a move on that board and SIGTERM keep the game as Ctrl+Q does.
 
 Usage: resume_after_quit.py <path of build/tarnel> <folder for screenshots>
 """
@@ -163,11 +163,28 @@ def play(screen, folder, runs):
     run("xdotool", "key", "Return")
     wait_for("the alert to close",
              lambda: not [w for w in visible_windows() if w[0] == alert[0][0]], timeout=10)
-    wait_for("a fresh full board", steady(full), timeout=10)
+    fresh = wait_for("a fresh full board", steady(full), timeout=10)
     assert os.path.exists(saved + ".unreadable"), "the file cut short was not set aside"
-    third.quit()
-    assert "could not be read" in third.output(), "no line says why"
     log("a saved game cut short: an alert, a fresh board, the file set aside")
+
+    # A move, then SIGTERM (a logout): the game is kept as at Ctrl+Q.
+    region = [r for r in regions(fresh, board.width, board.height) if len(r) >= 2][0]
+    x, y = board.centre(*region[0])
+    run("xdotool", "mousemove", str(x), str(y), "click", "1")
+    time.sleep(0.15)
+    run("xdotool", "key", "space")
+    wait_for("the board after the move", steady(full - len(region)))
+    third.process.terminate()
+    try:
+        third.process.wait(30)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("SIGTERM did not end the game")
+    assert "could not be read" in third.output(), "no line says why the file went aside"
+    with open(saved, "rb") as f:
+        kept = plistlib.load(f).get("Zorede")
+    assert kept and len(kept["History"]["Undo"]) + ("Open" in kept["History"]) == 1, \
+        "SIGTERM did not keep the game of one move"
+    log("a move, then SIGTERM: the game is kept")
 
 
 if __name__ == "__main__":
