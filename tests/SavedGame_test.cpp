@@ -365,7 +365,10 @@ TEST_F(SavedGameRuns, LoadGameRefusesAGameOfNoRuleSetAtHand) {
     Launch run(folder);
     ASSERT_TRUE(run.play.startZorede());
     savedgame::SavedGame other = run.game.savedGameOfPlay();
-    other.gameName = "Nowhere";
+    // Of a Zorede changed since: no rule set at hand has its fingerprint.
+    Value changed = TarnelAppDelegate::createZoredeRules();
+    changed.set("GameDescription", Value::string("another text"));
+    other.rulesFingerprint = savedgame::rulesFingerprint(changed);
     const std::string file = folder + "/other.dict";
     ASSERT_EQ(plist::writeFileAtomically(file, savedgame::encode(other)), "");
     { std::ofstream(folder + "/cut.dict") << "<plist><dict><key>Game</key><str"; }

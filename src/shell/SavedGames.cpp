@@ -234,13 +234,18 @@ std::string TarnelAppDelegate::loadGameFrom(const std::string& path) {
         problem = read.reason;
     } else {
         const auto [name, print] = savedgame::identify(read.value);
-        // The rule set it was saved with, from the rules file, the gallery or a file opened.
-        const auto matches = [&](const plist::Value* r) {
-            return r && r->isDictionary() && savedgame::rulesFingerprint(*r) == print;
+        // The rule set it was saved with, from the rules file, the gallery or a file opened:
+        // the one whose fingerprint it holds, whatever the list calls it.
+        const auto findIn = [&](const plist::Value& sets) {
+            if (rules || !sets.isDictionary()) return;
+            for (const auto& [title, r] : sets.asDictionary())
+                if (r.isDictionary() && savedgame::rulesFingerprint(r) == print) {
+                    rules = &r;
+                    return;
+                }
         };
-        if (allGameRules && matches(allGameRules->find(name))) rules = allGameRules->find(name);
-        for (const auto& [file, sets] : otherRuleFiles)
-            if (!rules && matches(sets.find(name))) rules = sets.find(name);
+        if (allGameRules) findIn(*allGameRules);
+        for (const auto& [file, sets] : otherRuleFiles) findIn(sets);
         if (name.empty()) {
             problem = "it is not a saved game";
         } else if (!rules) {
