@@ -28,6 +28,7 @@
 #include "platform/Plist.h"
 #include "platform/Toolkit.h"
 #include "rules/GameModel.h"
+#include "shell/SavedGameFormat.h"
 
 namespace presentation {
 class FrameCache;
@@ -145,6 +146,29 @@ class TarnelAppDelegate {
     int reloadRules();
     // The alert that lists a check's problems (the lines of --check, the first of them).
     void alertRulesProblems(const RulesFileCheck& check, bool print);
+
+    // --- saved games: the game in progress kept at quit, Save Game and Load Game ---
+    // SavedGame.dict beside the best scores ("" when there is no folder for the game's files).
+    std::string savedGamesPath() const;
+    // The application is ending: the game in progress, when it has moves, is kept in
+    // SavedGame.dict under its name; a game without moves or whose moves are closed leaves
+    // no entry.
+    void applicationWillTerminate();
+    // The game in play as a saved game.
+    savedgame::SavedGame savedGameOfPlay() const;
+    // The saved game put in play on the board just dealt for its rule set: the board, the
+    // score, the multiplier, the variables, the board number and the moves.
+    void restoreSavedGame(const savedgame::SavedGame& saved);
+    // At a game's first start in this run: its entry in SavedGame.dict continues it. An entry
+    // that does not read back or is of another version of the rule set is set aside (a line
+    // and an alert say so) and the board just dealt stays. True when a game was continued.
+    bool resumeSavedGame();
+    // Game > Save Game... and Load Game...: any file, through the desktop's file dialogs.
+    // "" when done, else why not (the player was told).
+    std::string saveGameTo(const std::string& path);
+    std::string loadGameFrom(const std::string& path);
+    void chooseSaveGameFile();
+    void chooseLoadGameFile();
 
     // --- rules: model lookups, conversion, rules file ---
     // Rule lookups: the first event, user event or variable of that type, key or id; null
@@ -373,6 +397,15 @@ class TarnelAppDelegate {
     // a map, so that currentRules may point into one while others are added.
     std::map<std::string, plist::Value> otherRuleFiles;
     std::vector<std::string> openedFiles;  // in the order they were opened
+
+    // The fingerprint of the rule set in play, taken when it started (the selection window
+    // may point currentRules elsewhere meanwhile).
+    std::string playFingerprint;
+    // The games whose saved entry was looked at in this run: a game is continued once, at its
+    // first start.
+    std::vector<std::string> resumeLookedAt;
+    // A game Load Game read, put in play by the start it asks for.
+    std::optional<savedgame::SavedGame> gameToLoad;
 
     // What the frame on screen shows, for redrawing only what changed.
     std::unique_ptr<presentation::FrameCache> frameCache;

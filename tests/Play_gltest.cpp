@@ -166,7 +166,7 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     const QList<QAction*> items = bar[1]->menu()->actions();
     // The game's commands (Other Games, a submenu, before Open Rules File), then the settings:
     // the colours, and the window's own full screen.
-    ASSERT_EQ(items.size(), 13);
+    ASSERT_EQ(items.size(), 15);
     const QKeySequence none;
     const struct {
         QString text;
@@ -182,19 +182,21 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
         {"Other Games", {}},
         {QString::fromUtf8("Open Rules File\u2026"), {QKeySequence("Ctrl+O")}},
         {"Reload Rules", {QKeySequence("Ctrl+Shift+R")}},
+        {QString::fromUtf8("Save Game\u2026"), {QKeySequence("Ctrl+S")}},
+        {QString::fromUtf8("Load Game\u2026"), {QKeySequence("Ctrl+L")}},
     };
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(items[i]->text(), expected[i].text);
         EXPECT_EQ(items[i]->shortcuts(), expected[i].keys) << expected[i].text.toStdString();
     }
     // Then, apart from the commands, the setting with its check mark, off at first.
-    EXPECT_TRUE(items[10]->isSeparator());
-    EXPECT_EQ(items[11]->text(), "Colour-Blind Pieces");
-    EXPECT_TRUE(items[11]->isCheckable());
-    EXPECT_FALSE(items[11]->isChecked());
-    EXPECT_TRUE(items[11]->shortcuts().isEmpty());
-    EXPECT_EQ(items[12]->text(), "Full Screen");
-    EXPECT_EQ(items[12]->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F11)});
+    EXPECT_TRUE(items[12]->isSeparator());
+    EXPECT_EQ(items[13]->text(), "Colour-Blind Pieces");
+    EXPECT_TRUE(items[13]->isCheckable());
+    EXPECT_FALSE(items[13]->isChecked());
+    EXPECT_TRUE(items[13]->shortcuts().isEmpty());
+    EXPECT_EQ(items[14]->text(), "Full Screen");
+    EXPECT_EQ(items[14]->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F11)});
     EXPECT_FALSE(items[2]->isEnabled()) << "nothing to take back yet";
     EXPECT_FALSE(items[3]->isEnabled());
 
@@ -549,7 +551,7 @@ TEST_F(PlayWindow, ColourBlindPiecesShowTheirColoursSymbolInTheMiddleOfEveryPiec
 
     QMenuBar* menuBar = tk.gameMainWindow()->menuBar();
     QAction* gameMenu = menuBar->actions()[1];
-    QAction* item = gameMenu->menu()->actions()[11];  // after the commands and a separator
+    QAction* item = gameMenu->menu()->actions()[13];  // after the commands and a separator
     ASSERT_EQ(item->text(), "Colour-Blind Pieces");
     auto chooseTheItem = [&] {
         moveTo(menuBar->mapToGlobal(menuBar->actionGeometry(gameMenu).center()));

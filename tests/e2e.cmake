@@ -70,3 +70,12 @@ add_test(NAME EndToEnd.ReloadRulesReadsTheEditedFile
     ${CMAKE_BINARY_DIR}/e2e-screenshots/reload)
 set_tests_properties(EndToEnd.ReloadRulesReadsTheEditedFile PROPERTIES
   LABELS "e2e" TIMEOUT 300 RUN_SERIAL TRUE)
+
+# Three moves, Ctrl+Q, launched again: the same picture and the moves taken back with Ctrl+Z;
+# a saved game cut short gives an alert and a fresh board.
+add_test(NAME EndToEnd.TheGameWaitsForThePlayer
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xvfb ${TARNEL_PYTHON3}
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/resume_after_quit.py $<TARGET_FILE:tarnel>
+    ${CMAKE_BINARY_DIR}/e2e-screenshots/resume)
+set_tests_properties(EndToEnd.TheGameWaitsForThePlayer PROPERTIES
+  LABELS "e2e" TIMEOUT 600 RUN_SERIAL TRUE)

@@ -73,7 +73,10 @@ class TarnelApplication : public platform::Application {
 
     void finishLaunching() override { controller_->applicationDidFinishLaunching(); }
 
-    void destroyGame() override { controller_.reset(); }
+    void destroyGame() override {
+        if (controller_) controller_->applicationWillTerminate();
+        controller_.reset();
+    }
 
   private:
     std::optional<std::string> game_;

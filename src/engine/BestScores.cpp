@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "TarnelAppDelegate.h"
+#include "engine/Engine.h"
 
 namespace {
 
@@ -18,27 +19,6 @@ uint64_t storedScore(const plist::Value& entry) {
     if (!score || !score->isInteger()) return 0;
     const auto low = static_cast<int32_t>(static_cast<uint32_t>(score->asInteger()));
     return static_cast<uint64_t>(static_cast<int64_t>(low));
-}
-
-// Moves an unreadable table out of the way, so that writing a new one loses nothing; with
-// keepOriginal the file stays and a copy goes aside. Returns the new name, or "" when it
-// could not be put aside.
-std::string moveAside(const std::string& path, bool keepOriginal = false) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::string aside = path + ".unreadable";
-    for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n)
-        aside = path + ".unreadable." + std::to_string(n);
-    if (keepOriginal)
-        fs::copy_file(path, aside, fs::copy_options::none, ec);
-    else
-        fs::rename(path, aside, ec);
-    if (ec) {
-        printf("Could not %s %s aside to %s: %s\n", keepOriginal ? "copy" : "move", path.c_str(),
-               aside.c_str(), ec.message().c_str());
-        return {};
-    }
-    return aside;
 }
 
 // The table as the file holds it now. cannotSave names why this run must not write it: a file
@@ -72,7 +52,7 @@ Table readTable(const std::string& path) {
                             : read.value.isDictionary() ? "it cannot be written back: " + unwritable
                                                         : "its top level is not a dictionary";
     std::error_code ec;
-    const std::string aside = moveAside(path, std::filesystem::is_symlink(path, ec));
+    const std::string aside = engine::moveAside(path, std::filesystem::is_symlink(path, ec));
     if (aside.empty()) {
         t.cannotSave = "it cannot be read (" + why + ") and could not be moved aside";
     } else {
@@ -110,6 +90,24 @@ int32_t rank(plist::Value& table, const std::string& game, plist::Value entry, u
 }
 
 }  // namespace
+
+std::string engine::moveAside(const std::string& path, bool keepOriginal) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string aside = path + ".unreadable";
+    for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n)
+        aside = path + ".unreadable." + std::to_string(n);
+    if (keepOriginal)
+        fs::copy_file(path, aside, fs::copy_options::none, ec);
+    else
+        fs::rename(path, aside, ec);
+    if (ec) {
+        printf("Could not %s %s aside to %s: %s\n", keepOriginal ? "copy" : "move", path.c_str(),
+               aside.c_str(), ec.message().c_str());
+        return {};
+    }
+    return aside;
+}
 
 std::string TarnelAppDelegate::bestScoresPath() const {
     const std::string folder = toolkit.applicationFolder();
@@ -158,7 +156,7 @@ void TarnelAppDelegate::performActionCheckBestScores(GameAction* action) {
             } else if (table.cannotSave.empty()) {
                 // A hand-edited list that is no longer a list may still hold the player's
                 // scores: the file as it was goes aside before the game's entry starts afresh.
-                const std::string aside = moveAside(path, true);
+                const std::string aside = engine::moveAside(path, true);
                 if (aside.empty()) {
                     table.cannotSave = "its best scores of \"" + game +
                                        "\" are not a list, and no copy of it could be kept";

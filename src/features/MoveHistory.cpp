@@ -118,6 +118,13 @@ void MoveHistory::forget() {
     closed_ = false;
 }
 
+void MoveHistory::importSteps(Steps steps) {
+    open_ = std::move(steps.open);
+    undo_ = std::move(steps.undo);
+    redo_ = std::move(steps.redo);
+    closed_ = steps.closed;
+}
+
 size_t MoveHistory::cellsKept() const {
     size_t n = open_ ? open_->pieces.size() : 0;
     for (const auto* list : {&undo_, &redo_})

@@ -60,6 +60,18 @@ class MoveHistory {
     // The cells the steps keep, for measuring what the history costs.
     size_t cellsKept() const;
 
+    // Every step as it is kept, for a saved game: the open move (the game before it), the
+    // steps that undo takes back (oldest first) and those that redo does again (the next one
+    // last), and whether the moves are closed. Importing replaces what was kept.
+    struct Steps {
+        std::optional<GameSnapshot> open;
+        std::vector<UndoStep> undo;
+        std::vector<UndoStep> redo;
+        bool closed = false;
+    };
+    Steps exportSteps() const { return {open_, undo_, redo_, closed_}; }
+    void importSteps(Steps steps);
+
   private:
     // The last move is still open (its events may still be running): it is the game as it was
     // before it, until the next move or an undo closes it into a step.

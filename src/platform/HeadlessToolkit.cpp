@@ -123,6 +123,8 @@ HeadlessToolkit::HeadlessToolkit(std::string folder) : folder_(std::move(folder)
     gameMenu_.add("Open Rules File\u2026").setKeyEquivalent("o", kModifierCommand);
     gameMenu_.add("Reload Rules").setKeyEquivalent("r", kModifierCommand | kModifierShift);
     gameMenu_.add("Colour-Blind Pieces").setChecked(false);
+    gameMenu_.add("Save Game\u2026").setKeyEquivalent("s", kModifierCommand);
+    gameMenu_.add("Load Game\u2026").setKeyEquivalent("l", kModifierCommand);
 }
 
 std::vector<std::string> HeadlessToolkit::galleryFiles() const {
@@ -198,6 +200,11 @@ void HeadlessToolkit::runAlert(const std::string& title, const std::string& mess
 std::optional<std::string> HeadlessToolkit::runOpenPanel() {
     ++openPanelRuns;
     return openPanelAnswer;
+}
+
+std::optional<std::string> HeadlessToolkit::runSavePanel(const std::string& name) {
+    savePanelOffered = name;
+    return savePanelAnswer;
 }
 
 std::unique_ptr<Timer> HeadlessToolkit::scheduleRepeatingTimer(double seconds,

@@ -149,6 +149,7 @@ class HeadlessToolkit : public Toolkit {
     void runAlert(const std::string& title, const std::string& message,
                   const std::string& button) override;
     std::optional<std::string> runOpenPanel() override;
+    std::optional<std::string> runSavePanel(const std::string& name) override;
     std::unique_ptr<Timer> scheduleRepeatingTimer(double seconds,
                                                   std::function<void(Timer&)> cb) override;
     Menu& mainMenu() override { return menu; }
@@ -211,6 +212,8 @@ class HeadlessToolkit : public Toolkit {
     std::function<void(const RecordedAlert&)> onAlert;
     std::optional<std::string> openPanelAnswer;
     int openPanelRuns = 0;
+    std::optional<std::string> savePanelAnswer;
+    std::string savePanelOffered;  // the name the last save panel offered
     bool modalUp = false;
     bool canCreateGameWindow = true;
     // With holdFirstPaint the selection window is painted only when the test says so

@@ -101,4 +101,16 @@ std::optional<std::array<int, 3>> QtToolkit::runBoardSizeDialog(std::array<int, 
     return std::array<int, 3>{boxes[0]->value(), boxes[1]->value(), boxes[2]->value()};
 }
 
+std::optional<std::string> QtToolkit::runSavePanel(const std::string& name) {
+    ModalGuard guard(*d_);
+    QFileDialog dialog(d_->modalParent());
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(QString::fromStdString(name));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return std::nullopt;
+    return QFile::encodeName(files.front()).toStdString();
+}
+
 }  // namespace platform

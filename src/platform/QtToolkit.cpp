@@ -82,9 +82,13 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
         {GameCommand::ReloadRules, "Reload Rules", "r", kModifierCommand | kModifierShift},
         // A setting, apart from the commands, with its check mark.
         {GameCommand::ColourBlindPieces, "Colour-Blind Pieces", "", 0},
+        // Commands again, shown before the settings (Ctrl+O is Open Rules File's).
+        {GameCommand::SaveGame, "Save Game\u2026", "s", kModifierCommand},
+        {GameCommand::LoadGame, "Load Game\u2026", "l", kModifierCommand},
     };
+    QAction* settings = nullptr;  // the separator before the settings
     for (const GameItem& g : gameItems) {
-        if (g.command == GameCommand::ColourBlindPieces) gameMenu->addSeparator();
+        if (g.command == GameCommand::ColourBlindPieces) settings = gameMenu->addSeparator();
         // The sizes of the running game's board, filled by the game.
         if (g.command == GameCommand::ChooseGame) {
             d.boardSizes = gameMenu->addMenu(QStringLiteral("Board"));
@@ -96,6 +100,9 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
             d.otherGames->setEnabled(false);
         }
         QAction* a = gameMenu->addAction(QString::fromUtf8(g.title));
+        const bool saveOrLoad =
+            g.command == GameCommand::SaveGame || g.command == GameCommand::LoadGame;
+        if (saveOrLoad && settings) gameMenu->insertAction(settings, a);
         if (g.command == GameCommand::ColourBlindPieces) a->setCheckable(true);
         auto item = std::make_unique<QtMenuItem>(a, g.title);
         item->setKeyEquivalent(g.key, g.mask);

@@ -40,6 +40,7 @@ class QtToolkit : public Toolkit {
     void runAlert(const std::string& title, const std::string& message,
                   const std::string& button) override;
     std::optional<std::string> runOpenPanel() override;
+    std::optional<std::string> runSavePanel(const std::string& name) override;
     std::unique_ptr<Timer> scheduleRepeatingTimer(double seconds,
                                                   std::function<void(Timer&)> callback) override;
     Menu& mainMenu() override;

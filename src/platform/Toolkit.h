@@ -59,7 +59,9 @@ enum class GameCommand {
     ChooseGame,
     OpenRulesFile,
     ReloadRules,
-    ColourBlindPieces
+    ColourBlindPieces,
+    SaveGame,  // shown after Reload Rules
+    LoadGame,
 };
 
 // The Help menu's items (after "Actions"), and About in the application menu.
@@ -190,6 +192,9 @@ class Toolkit {
                           const std::string& button) = 0;
     // Modal open panel; the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> runOpenPanel() = 0;
+    // Modal save panel offering `name` in the folder last used; the chosen path, or nothing
+    // when cancelled.
+    virtual std::optional<std::string> runSavePanel(const std::string& name) = 0;
 
     // A repeating timer on the main thread. It stops while a modal alert or panel is up. One
     // of a millisecond or less runs each time the event loop is free.

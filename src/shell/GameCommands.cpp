@@ -19,7 +19,8 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
     if (drainingEvents) return;
     settleBeforeCommand();
     if (command != GameCommand::BestScores && command != GameCommand::ChooseGame &&
-        command != GameCommand::OpenRulesFile)
+        command != GameCommand::OpenRulesFile && command != GameCommand::SaveGame &&
+        command != GameCommand::LoadGame)
         leaveBestScoresView();
     switch (command) {
         case GameCommand::NewBoard:
@@ -47,6 +48,12 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
             break;
         case GameCommand::ReloadRules:
             reloadRules();
+            break;
+        case GameCommand::SaveGame:
+            chooseSaveGameFile();
+            break;
+        case GameCommand::LoadGame:
+            chooseLoadGameFile();
             break;
     }
     updateStatusLine();
@@ -166,6 +173,7 @@ void TarnelAppDelegate::updateGameMenu() {
     set(platform::GameCommand::NewBoard, playing);
     set(platform::GameCommand::RestartBoard, playing);
     set(platform::GameCommand::BestScores, playing);
+    set(platform::GameCommand::SaveGame, playing);
     if (platform::MenuItem* item =
             menu.itemAt(static_cast<int>(platform::GameCommand::ColourBlindPieces));
         item && item->isChecked() != colourBlindPieces)

@@ -99,11 +99,22 @@ void TarnelAppDelegate::startGame(void*) {
     focus.reset();
     // `--board N` names the first board; every later one takes a fresh number.
     dealBoard(boardNumbers.forNewGame());
+    playFingerprint = savedgame::rulesFingerprint(*currentRules);
+    // A game loaded, or the one kept at the last quit, plays on from where it was: its start
+    // was announced when it began.
+    bool continued = false;
+    if (gameToLoad) {
+        restoreSavedGame(*gameToLoad);
+        resumeLookedAt.push_back(gameInfo->gameName);  // the loaded game replaces the kept one
+        continued = true;
+    } else {
+        continued = resumeSavedGame();
+    }
     updateHover();
     // A window not on screen yet draws its first frame when it is exposed.
     if (!gameWindow || gameWindow->glView().isExposed()) drawBoard();
     if (window_) window_->close();
-    gameStarted = 1;
+    gameStarted = continued ? 0 : 1;
     gamePaused = 0;
     if (scoresTimer) {
         scoresTimer->invalidate();
