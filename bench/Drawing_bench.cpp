@@ -115,8 +115,10 @@ BENCHMARK(BM_DrawBoard)
     ->Args({8, 8, 0})
     ->Args({10, 20, 0})
     ->Args({64, 64, 0})
+    ->Args({255, 255, 0})
     ->Args({8, 8, 1})
     ->Args({64, 64, 1})
+    ->Args({255, 255, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -439,4 +439,36 @@ TEST_F(SpriteDraw, TexturedSpriteBindsItsTextureAndCarriesCoordinates) {
     glDeleteTextures(1, &texture);
 }
 
+// A sprite drawn from its display list shows what placing its vertices there shows, in the
+// colour it has at each draw, and leaves its vertices and box as they were.
+TEST_F(SpriteDraw, ListDrawsWhatPlacingTheVerticesDraws) {
+    Sprite* s = square(100, 100, 60, 1, 0, 0);
+    const Vector4 boxMin = s->boxMin;
+    const struct { float x, y, r, g; } draws[] = {{400, 300, 1, 0}, {620.5f, 133.25f, 0, 1}};
+    for (const auto& d : draws) {
+        s->color[0] = d.r, s->color[1] = d.g;
+        clear();
+        setSpritePosition(s, d.x, d.y, 0, 0);
+        drawSprites(s);
+        const std::vector<uint8_t> placed = gl.readAll();
+        for (uint32_t i = 0; i < s->vertexCount; ++i) s->vertices[i] = s->baseVertices[i];
+        calcBoundingBox(s, 0);
+
+        clear();
+        drawSpriteListAt(s, d.x, d.y, 0);
+        EXPECT_TRUE(gl.readAll() == placed) << "at " << d.x << ", " << d.y;
+        EXPECT_FALSE(isBlack(gl.pixel(static_cast<int>(d.x), static_cast<int>(d.y))));
+        EXPECT_EQ(s->vertices[0].x, 100.0f);
+        EXPECT_EQ(s->vertices[2].y, 160.0f);
+        EXPECT_EQ(s->boxMin.x, boxMin.x);
+        EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
+    }
+    const uint32_t list = s->displayList;
+    ASSERT_NE(list, 0u);
+    EXPECT_TRUE(glIsList(list));
+    deleteSpriteDisplayList(s);
+    EXPECT_EQ(s->displayList, 0u);
+    EXPECT_FALSE(glIsList(list));
+}
+
 }  // namespace

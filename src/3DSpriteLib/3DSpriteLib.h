@@ -64,6 +64,10 @@ typedef struct Sprite {
     Vector3* vertices;
     Vector3* baseVertices;
     Vector3* normals;
+    // The OpenGL display list that drawSpriteListAt made of the vertices (0: none yet), and
+    // the centre of their box when it was made.
+    uint32_t displayList;
+    Vector3 listCentre;
 } Sprite;
 
 // Degrees to radians for sprite orientation. Kept at this exact float (bit pattern 0x3C8EFA41,
@@ -109,6 +113,13 @@ void removeSpriteFromList(Sprite** head, Sprite* sprite);
 void deleteSpriteList(Sprite* first, int32_t freeFlag);
 void deleteSprite(Sprite* sprite, int32_t freeFlag);
 void drawSprites(Sprite* first);
+// One sprite from a display list of the current OpenGL context: its vertices as they are at
+// the first call are compiled into the list, which is then drawn with their box's centre at
+// (x, y, z) by the modelview matrix, in the sprite's colour when it is coloured. The vertex
+// data and the box are left alone, so that placing costs nothing per vertex. The list stays
+// until deleteSpriteDisplayList, with the context that made it current.
+void drawSpriteListAt(Sprite* sprite, float x, float y, float z);
+void deleteSpriteDisplayList(Sprite* sprite);
 
 #ifdef __cplusplus
 }

@@ -137,3 +137,74 @@ void drawSprites(Sprite* first) {
         s = s->next;
     }
 }
+
+namespace {
+
+void emitVertices(const Sprite* s) {
+    glBegin(s->primitive);
+    for (uint32_t i = 0; i < s->vertexCount; ++i) {
+        if (s->textured && s->texCoords) glTexCoord3fv(&s->texCoords[i].x);
+        if (s->normals) glNormal3fv(&s->normals[i].x);
+        glVertex3fv(&s->vertices[i].x);
+    }
+    glEnd();
+}
+
+// The centre of the vertices' box, as placing a sprite measures it.
+float centreOf(float lo, float hi) {
+    return lo + (hi - lo) / 2.0f;
+}
+
+Vector3 boxCentreOf(const Sprite* s) {
+    const float far = 10000000.0f;
+    Vector3 lo = {far, far, far}, hi = {-far, -far, -far};
+    for (uint32_t i = 0; i < s->vertexCount; ++i) {
+        const Vector3& v = s->vertices[i];
+        if (lo.x > v.x) lo.x = v.x;
+        if (v.x > hi.x) hi.x = v.x;
+        if (lo.y > v.y) lo.y = v.y;
+        if (v.y > hi.y) hi.y = v.y;
+        if (lo.z > v.z) lo.z = v.z;
+        if (v.z > hi.z) hi.z = v.z;
+    }
+    return Vector3{centreOf(lo.x, hi.x), centreOf(lo.y, hi.y), centreOf(lo.z, hi.z)};
+}
+
+}  // namespace
+
+void drawSpriteListAt(Sprite* sprite, float x, float y, float z) {
+    if (!sprite->displayList) {
+        sprite->listCentre = boxCentreOf(sprite);
+        sprite->displayList = glGenLists(1);
+        if (sprite->displayList) {
+            glNewList(sprite->displayList, GL_COMPILE);
+            emitVertices(sprite);
+            glEndList();
+        }
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    // The same offsets as placing the vertices themselves would add to each of them.
+    glTranslatef(x - sprite->listCentre.x, y - sprite->listCentre.y, z - sprite->listCentre.z);
+    if (sprite->textured) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, sprite->texture);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (!sprite->hidden) {
+        if (sprite->colored) glColor4fv(sprite->color);
+        if (sprite->displayList)
+            glCallList(sprite->displayList);
+        else
+            emitVertices(sprite);  // no list to be had: drawn as it is
+    }
+    glPopMatrix();
+    glDisable(GL_TEXTURE_2D);
+}
+
+void deleteSpriteDisplayList(Sprite* sprite) {
+    if (!sprite || !sprite->displayList) return;
+    glDeleteLists(sprite->displayList, 1);
+    sprite->displayList = 0;
+}

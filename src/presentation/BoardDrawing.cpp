@@ -448,6 +448,7 @@ void TarnelAppDelegate::clearPieceSprites(int32_t forget) {
     for (int i = 0; i < 11; ++i) {
         if (!pieceSprites[i]) continue;
         printf("Deleting sprite %d\n", i);
+        deleteSpriteDisplayList(pieceSprites[i]);
         deleteSprite(pieceSprites[i], 1);
         pieceSprites[i] = nullptr;
     }

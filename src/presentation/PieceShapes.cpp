@@ -58,14 +58,21 @@ Sprite* loadScaledPieceModel(float w) {
     return model;
 }
 
-// The model in the piece's colour, centred w/2 above the piece's lower-left corner; its
-// vertices are put back after, so that the next piece starts from the model as read.
+// The model in the piece's colour, centred w/2 above the piece's lower-left corner. A model
+// as it lies is drawn from its display list, placed by the modelview matrix. A turned one is
+// turned on its vertices, which are put back after so that the next piece starts from the
+// model as read: its normals stay as they lie, so its light does not turn with it, which a
+// turn of the modelview matrix would change.
 void drawModel(Sprite* model, const BoardPiece& piece, float X, float Y, float w,
                const ModelTurn* turn) {
     model->color[0] = piece.red;
     model->color[1] = piece.green;
     model->color[2] = piece.blue;
-    if (turn) setSpriteOrientation(model, 0, turn->yAngle, turn->zAngle, 0);
+    if (!turn) {
+        drawSpriteListAt(model, X + w / 2, Y + w / 2, 0);
+        return;
+    }
+    setSpriteOrientation(model, 0, turn->yAngle, turn->zAngle, 0);
     setSpritePosition(model, X + w / 2, Y + w / 2, 0, 0);
     drawSprites(model);
     if (model->vertexCount > 0)

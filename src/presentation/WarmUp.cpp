@@ -88,7 +88,10 @@ void TarnelAppDelegate::warmUpRenderer() {
     glFinish();
     rotValue = rot;
     // Its model goes with it, without a word: it was never a board of the player's.
-    if (model) deleteSprite(model, 1);
+    if (model) {
+        deleteSpriteDisplayList(model);
+        deleteSprite(model, 1);
+    }
     frameCache->frameValid = false;
     frameCache->model = nullptr;
 }
