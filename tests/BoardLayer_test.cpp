@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LayoutAndLookup,
                          ::testing::Values(LayoutCase{"Zorede", 8, 8, true, false},
                                            LayoutCase{"OneCell", 1, 1, true, false},
                                            LayoutCase{"WideNotSquare", 20, 15, false, false},
+                                           LayoutCase{"WideSquare", 20, 15, true, false},
+                                           LayoutCase{"WidestSquare", 255, 2, true, false},
                                            LayoutCase{"TallNotSquare", 2, 255, false, false},
                                            LayoutCase{"Launcher", 12, 10, true, true},
                                            LayoutCase{"Largest", 255, 255, true, false}),
@@ -110,6 +112,28 @@ TEST(BoardLayer, AWalkOverTheLargestBoardVisitsEveryCellOnce) {
         [&](uint32_t) { ++visits; });
     EXPECT_EQ(count, 255u * 255u);
     EXPECT_EQ(visits, count);
+}
+
+}  // namespace
+
+namespace {
+
+// The name and the score stand beside the square the board is laid into: no board, however
+// wide or tall, reaches over them.
+TEST(BoardLayer, EveryBoardStaysInsideTheSquareBesideTheTexts) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+             {8, 8}, {12, 10}, {20, 15}, {255, 2}, {2, 255}, {6, 6}, {255, 255}}) {
+        for (bool square : {true, false}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (square ? " square" : ""));
+            const auto game =
+                boardOf(static_cast<uint8_t>(w), static_cast<uint8_t>(h), square, false);
+            const board::BoardLayout l = board::layoutFor(*game, kWidth, kHeight);
+            const float squareLeft = (kWidth - kHeight) / 2 + l.margin;
+            EXPECT_GE(l.leftEdge, squareLeft - 0.01f);
+            EXPECT_LE(l.leftEdge + w * l.cellWidth, kWidth - squareLeft + 0.01f);
+            EXPECT_LE(l.margin + h * l.cellHeight, kHeight - l.margin + 0.01f);
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TarnelAppDelegate.h"
+#include "board/Board.h"
 #include "platform/HeadlessToolkit.h"
 
 namespace player {
@@ -61,16 +62,9 @@ class HeadlessPlayer {
         const GameInfo& g = *game_.gameInfo;
         const int w = g.boardSpec.boardWidth, h = g.boardSpec.boardHeight;
         if (w == 0 || h == 0) return false;
-        const float margin = g.boardSpec.hasLauncher ? 50.0f : 10.0f;
-        const float cellHeight = (winHeight - 2 * margin) / h;
-        float cellWidth = (winHeight - 2 * margin) / w;
-        float left = (winWidth - winHeight) / 2 + margin;
-        if (g.pieceSpec.squareShapes) {
-            cellWidth = cellHeight;
-            left = (winWidth - w * cellWidth) / 2;
-        }
-        wx = left + (x + 0.5f) * cellWidth;
-        wy = margin + (y + 0.5f) * cellHeight;
+        const board::BoardLayout l = board::layoutFor(g, winWidth, winHeight);
+        wx = l.leftEdge + (x + 0.5f) * l.cellWidth;
+        wy = l.margin + (y + 0.5f) * l.cellHeight;
         BoardPiece* at = game_.getBoardPieceAtWindowX(wx, wy);
         return at && at->x == static_cast<uint32_t>(x) && at->y == static_cast<uint32_t>(y);
     }

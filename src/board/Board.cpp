@@ -29,6 +29,10 @@ BoardLayout layoutFor(const GameInfo& game, float spaceWidth, float spaceHeight)
     // still find their places.
     l.cellHeight = rows ? (spaceHeight - 2 * l.margin) / rows : 0.0f;
     l.cellWidth = columns ? (spaceHeight - 2 * l.margin) / columns : 0.0f;
+    // Square cells of a board wider than tall, sized by its rows, would reach over the name
+    // and the score beside the square (the score of a 20 x 15 board lay off the window): they
+    // take the square's width by its columns instead, and the board stands on its foot.
+    if (game.pieceSpec.squareShapes && columns > rows) l.cellHeight = l.cellWidth;
     l.pieceHeight = l.cellHeight - 3;
     if (game.pieceSpec.squareShapes) {
         l.pieceWidth = l.pieceHeight;

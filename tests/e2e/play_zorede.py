@@ -108,6 +108,9 @@ class Board:
         self.height = rules["BoardHeight"]
         margin = 50.0 if rules.get("HasLauncher") else 10.0
         self.cell_h = (GL_H - 2 * margin) / self.height
+        # Square cells of a board wider than tall are sized by its columns (the game's layout).
+        if rules.get("SquareShapes") and self.width > self.height:
+            self.cell_h = (GL_H - 2 * margin) / self.width
         if rules.get("SquareShapes"):
             self.cell_w = self.cell_h
             self.left = (GL_W - self.width * self.cell_w) / 2
