@@ -1,16 +1,25 @@
 // The player's settings in the desktop's configuration folder (tarnel/tarnel.conf under
 // XDG_CONFIG_HOME, else ~/.config), an INI file kept by QSettings.
 #include <QSettings>
+#include <QStandardPaths>
 
 #include "platform/QtToolkit.h"
+#include "platform/QtToolkitInternal.h"
 
 namespace platform {
 
+QSettings& settingsStore() {
+    // Under XDG_CONFIG_HOME when it is set, else ~/.config.
+    static QSettings settings(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/tarnel/tarnel.conf"),
+        QSettings::IniFormat);
+    return settings;
+}
+
 namespace {
 QSettings& store() {
-    static QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tarnel"),
-                              QStringLiteral("tarnel"));
-    return settings;
+    return settingsStore();
 }
 
 std::string problemOf(QSettings::Status status) {
