@@ -120,11 +120,15 @@ class TarnelAppDelegate {
     // Shows the status line and enables the Game menu's items as the game now is; run after
     // every change of state, before the player looks.
     void updateStatusLine();
-    // Settings.dict beside the best scores: read at start-up; written whole when a setting
-    // changes ("" when saved, else why not).
+    // The settings store: read at start-up; the settings written when one changes ("" when
+    // saved, else why not). Without settings in the store, Settings.dict of an earlier version
+    // (settingsPath(), beside the best scores) is read once and its settings moved over.
     std::string settingsPath() const;
     void loadSettings();
+    void loadEarlierSettings();
     std::string saveSettings();
+    // The game chosen in the selection window, kept for the next launch to preselect.
+    void rememberGameChosen(const std::string& title);
     // The colour-blind palette and symbols on or off: the board's pieces take their colours
     // again and the frame is drawn whole; the choice is saved.
     void setColourBlindPieces(bool on);
@@ -418,6 +422,7 @@ class TarnelAppDelegate {
     std::optional<RulesFileCheck> launchRulesCheck;
     // Pieces in the colour-blind palette, each colour with its symbol (Game menu, saved).
     bool colourBlindPieces = false;
+    std::string lastGameChosen;  // from the settings; "" when none
     // Each frame drawn whole, straight into the window (a reference for tests).
     bool directFrames = false;
     // A game name beyond the bitmap font's Latin-1, as a text texture.

@@ -153,8 +153,9 @@ TEST_F(Launched, CustomAsksForTheThreeValuesAndIsRememberedForTheNextRun) {
     EXPECT_EQ(tk.boardSizeChecked, 4u);
     EXPECT_EQ(tk.boardSizes.at(4), "Custom (255 \u00d7 3, 10 colours)\u2026");
 
-    // The next run in that folder plays the same size.
+    // The next run with those settings plays the same size.
     platform::HeadlessToolkit tk2{folder.path()};
+    tk2.settings = tk.settings;
     TarnelAppDelegate game2{tk2};
     player::HeadlessPlayer play2{game2, tk2};
     {
@@ -197,7 +198,8 @@ TEST_F(Launched, ASizeFromTheCommandLineIsNotSaved) {
         player::QuietStdout quiet;
         tk.chooseMenuItem("Colour-Blind Pieces");
     }
-    EXPECT_EQ(readText(path("Settings.dict")).find("BoardSize"), std::string::npos);
+    EXPECT_EQ(tk.settings.count("BoardSize"), 0u);
+    EXPECT_EQ(tk.settings.count("ColourBlindPieces"), 1u);
 }
 
 TEST_F(Launched, ReloadRulesPicksUpAnEditAndAlertsItsProblemsWithKeyPathsAndLines) {

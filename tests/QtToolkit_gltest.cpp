@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QOpenGLContext>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QWindow>
 #include <csignal>
@@ -114,6 +115,43 @@ TEST(QtToolkitGL, ContextIsACompatibilityContextWithTheFormatAskedFor) {
     w->glView().flushBuffer();
     EXPECT_EQ(w->glView().framesPresented(), 1u);
     EXPECT_EQ(tk.swapsMade(), 0u);
+}
+
+TEST(QtToolkitGL, TheSettingsFileAndFullScreenAtTheLastQuitRestoredAtTheFirstShow) {
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_FALSE(config.isEmpty()) << "tests keep their settings in a folder of their own";
+    {
+        QSettings earlier(config + "/tarnel/tarnel.conf", QSettings::IniFormat);
+        earlier.setValue("FullScreen", "true");
+        earlier.sync();
+    }
+    QtToolkit tk;
+    EXPECT_EQ(tk.settingsLocation(), (config + "/tarnel/tarnel.conf").toStdString());
+    EXPECT_EQ(tk.settingsProblem(), "");
+    EXPECT_EQ(tk.setSetting("LastGame", "Zorede"), "");
+    EXPECT_EQ(tk.setting("LastGame"), std::optional<std::string>("Zorede"));
+    EXPECT_EQ(tk.setting("Nothing"), std::nullopt);
+
+    platform::GameWindow* w = tk.createGameWindow(1024, 768);
+    ASSERT_NE(w, nullptr);
+    w->makeKeyAndOrderFront();
+    QTest::qWait(50);
+    QMainWindow* main = tk.gameMainWindow();
+    EXPECT_EQ(main->geometry(), main->screen()->geometry()) << "the whole screen";
+    QAction* fullScreen = nullptr;
+    for (QAction* a : main->findChildren<QAction*>())
+        if (a->text() == "Full Screen") fullScreen = a;
+    ASSERT_NE(fullScreen, nullptr);
+    EXPECT_TRUE(fullScreen->isChecked());
+
+    // Back to the window: kept for the next launch, which then shows a window.
+    fullScreen->trigger();
+    QTest::qWait(50);
+    EXPECT_NE(main->geometry(), main->screen()->geometry());
+    EXPECT_FALSE(fullScreen->isChecked());
+    QSettings after(config + "/tarnel/tarnel.conf", QSettings::IniFormat);
+    EXPECT_EQ(after.value("FullScreen").toString(), "false");
+    std::filesystem::remove_all((config + "/tarnel").toStdString());
 }
 
 TEST_F(ShownGameWindow, FlushShowsTheFrameOnScreen) {

@@ -1,5 +1,6 @@
 // The colour-blind pieces through the controller: the Game menu's item recolours the board on
-// screen (codes kept), checks the item, and is remembered in Settings.dict for the next run.
+// screen (codes kept), checks the item, and is remembered in the settings for the next run; the
+// game last chosen is chosen again, and Settings.dict of an earlier version is read once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,14 +66,13 @@ TEST_F(ColourBlindPieces, TheItemRecoloursTheBoardOnScreenAndTheNextRunRemembers
     EXPECT_EQ(joined(boardText(game)), dealt) << "the codes stay as they are";
     EXPECT_GT(game.frames.asks(), asked);
     EXPECT_TRUE(game.frames.wholeAsked());
-    const plist::ReadResult saved = plist::readFile(settingsFile());
-    ASSERT_TRUE(saved.ok) << saved.error;
-    ASSERT_NE(saved.value.find("ColourBlindPieces"), nullptr);
-    EXPECT_EQ(*saved.value.find("ColourBlindPieces"), plist::Value::boolean(true));
+    EXPECT_EQ(tk.settings["ColourBlindPieces"], "true");
+    EXPECT_FALSE(std::filesystem::exists(settingsFile())) << "Settings.dict is no longer written";
 
-    // The next run in the same folder starts with it, and deals in its colours.
+    // The next run with the same settings starts with it, and deals in its colours.
     {
         platform::HeadlessToolkit nextTk(folder.path());
+        nextTk.settings = tk.settings;
         TarnelAppDelegate next(nextTk);
         player::HeadlessPlayer nextPlay(next, nextTk);
         start(next, nextPlay);
@@ -86,8 +86,7 @@ TEST_F(ColourBlindPieces, TheItemRecoloursTheBoardOnScreenAndTheNextRunRemembers
     choose();
     EXPECT_FALSE(item().isChecked());
     EXPECT_EQ(piecesOffPalette(game, false), 0);
-    EXPECT_EQ(*plist::readFile(settingsFile()).value.find("ColourBlindPieces"),
-              plist::Value::boolean(false));
+    EXPECT_EQ(tk.settings["ColourBlindPieces"], "false");
 }
 
 TEST_F(ColourBlindPieces, AMoveTakenBackAfterTheChangeComesBackInTheNewColours) {
@@ -125,30 +124,130 @@ TEST_F(ColourBlindPieces, AMoveTakenBackAfterTheChangeComesBackInTheNewColours) 
 }
 
 TEST_F(ColourBlindPieces, ASettingsFileThatCannotServeIsNamedAndTheSettingStillHolds) {
-    {
-        std::ofstream(settingsFile()) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
-                                         "<key>ColourBlindPieces</key><string>yes</string>"
-                                         "</dict></plist>";
-    }
+    // Values of the wrong kind: each named with the file, the defaults kept.
+    tk.settings = {{"ColourBlindPieces", "yes"}, {"BoardSize", "huge"}};
     testing::internal::CaptureStdout();
     game.loadSettings();
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(game.colourBlindPieces);
-    EXPECT_NE(out.find("Settings in " + settingsFile() +
-                       ": ColourBlindPieces: a string where a boolean is expected (line 1)"),
-              std::string::npos)
-        << out;
+    EXPECT_EQ(out,
+              "Settings in tarnel.conf: BoardSize: \"huge\" is not a board size such as 12x10x5 "
+              "or Standard\n"
+              "Settings in tarnel.conf: ColourBlindPieces: \"yes\" where true or false is "
+              "expected\n");
 
-    // A folder in the file's place: the choice holds for this run, and the player is told.
-    std::filesystem::remove(settingsFile());
-    std::filesystem::create_directory(settingsFile());
+    // A file that cannot be read at all: one line, and nothing of it is used.
+    tk.settings = {{"ColourBlindPieces", "true"}, {"LastGame", "Zorede"}};
+    tk.settingsProblemText = "it is not a settings file";
+    testing::internal::CaptureStdout();
+    game.loadSettings();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(game.colourBlindPieces);
+    EXPECT_EQ(game.lastGameChosen, "");
+    EXPECT_EQ(out,
+              "Settings in tarnel.conf could not be read (it is not a settings file); the "
+              "defaults are used\n");
+    tk.settingsProblemText.clear();
+
+    // A store that cannot be written: the choice holds for this run, and the player is told.
+    tk.settings.clear();
+    tk.settingsWriteProblem = "it cannot be written";
     start(game, play);
     choose();
     EXPECT_TRUE(game.colourBlindPieces);
     EXPECT_EQ(piecesOffPalette(game, true), 0);
     ASSERT_EQ(tk.alerts.size(), 1u);
-    EXPECT_NE(tk.alerts[0].message.find("could not be saved to " + settingsFile()),
+    EXPECT_NE(tk.alerts[0].message.find("could not be saved to tarnel.conf: it cannot be written"),
               std::string::npos)
         << tk.alerts[0].message;
-    EXPECT_TRUE(std::filesystem::is_directory(settingsFile()));
+}
+
+TEST_F(ColourBlindPieces, SettingsDictOfAnEarlierVersionIsReadOnceAndMovedToTheSettings) {
+    {
+        std::ofstream(settingsFile()) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                         "<key>ColourBlindPieces</key><true/>"
+                                         "<key>BoardSize</key><string>12x10x5</string>"
+                                         "</dict></plist>";
+    }
+    {
+        player::QuietStdout quiet;
+        game.loadSettings();
+    }
+    EXPECT_TRUE(game.colourBlindPieces);
+    EXPECT_EQ(features::boardSizeText(game.boardSize), "12x10x5");
+    EXPECT_EQ(tk.settings["ColourBlindPieces"], "true");
+    EXPECT_EQ(tk.settings["BoardSize"], "12x10x5");
+
+    // Once the settings hold their own keys, the old file no longer counts.
+    {
+        std::ofstream(settingsFile()) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                         "<key>ColourBlindPieces</key><false/>"
+                                         "</dict></plist>";
+    }
+    platform::HeadlessToolkit nextTk(folder.path());
+    nextTk.settings = tk.settings;
+    TarnelAppDelegate next(nextTk);
+    {
+        player::QuietStdout quiet;
+        next.loadSettings();
+    }
+    EXPECT_TRUE(next.colourBlindPieces);
+
+    // A broken old file is named as before, and the defaults are kept.
+    {
+        std::ofstream(settingsFile()) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                         "<key>ColourBlindPieces</key><string>yes</string>"
+                                         "</dict></plist>";
+    }
+    platform::HeadlessToolkit freshTk(folder.path());
+    TarnelAppDelegate fresh(freshTk);
+    testing::internal::CaptureStdout();
+    fresh.loadSettings();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(fresh.colourBlindPieces);
+    EXPECT_TRUE(freshTk.settings.empty());
+    EXPECT_NE(out.find("Settings in " + settingsFile() +
+                       ": ColourBlindPieces: a string where a boolean is expected (line 1)"),
+              std::string::npos)
+        << out;
+}
+
+TEST(LastGameChosen, TheSelectionWindowChoosesAgainTheGameChosenLastTime) {
+    TempFolder folder;
+    platform::HeadlessToolkit tk{folder.path()};
+    TarnelAppDelegate game{tk};
+    player::HeadlessPlayer play{game, tk};
+    {
+        player::QuietStdout quiet;
+        play.launch();
+    }
+    EXPECT_EQ(tk.selection.titleOfSelectedItem(), "None") << "nothing chosen yet";
+    EXPECT_EQ(tk.settings.count("LastGame"), 0u);
+    ASSERT_TRUE(tk.selection.choose("Zorede"));
+    EXPECT_EQ(tk.settings["LastGame"], "Zorede");
+
+    platform::HeadlessToolkit nextTk{folder.path()};
+    nextTk.settings = tk.settings;
+    TarnelAppDelegate next{nextTk};
+    player::HeadlessPlayer nextPlay{next, nextTk};
+    {
+        player::QuietStdout quiet;
+        nextPlay.launch();
+    }
+    EXPECT_EQ(nextTk.selection.titleOfSelectedItem(), "Zorede");
+    EXPECT_EQ(nextTk.selection.description(), tk.selection.description())
+        << "its description shown, as when the player chooses it";
+    EXPECT_FALSE(nextTk.selection.description().empty());
+
+    // A game no longer offered: nothing is chosen.
+    platform::HeadlessToolkit goneTk{folder.path()};
+    goneTk.settings = {{"LastGame", "Gone"}};
+    TarnelAppDelegate gone{goneTk};
+    player::HeadlessPlayer gonePlay{gone, goneTk};
+    {
+        player::QuietStdout quiet;
+        gonePlay.launch();
+    }
+    EXPECT_EQ(goneTk.selection.titleOfSelectedItem(), "None");
+    EXPECT_EQ(gone.currentRules, nullptr);
 }

@@ -1,5 +1,5 @@
 // Game > Board: the board sizes a player may choose for a rule set that fills its board at
-// random, and how a choice is written (in Settings.dict and after --size) and shown.
+// random, and how a choice is written (in the settings and after --size) and shown.
 #pragma once
 
 #include <optional>

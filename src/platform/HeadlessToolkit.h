@@ -103,6 +103,11 @@ class HeadlessSelectionWindow : public SelectionWindow {
     void addItem(const std::string& t) override { items.push_back(t); }
     std::vector<std::string> itemTitles() const override { return items; }
     std::string titleOfSelectedItem() const override;
+    bool selectItem(const std::string& title) override {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i] == title) return selected = i, true;
+        return false;
+    }
     void setDescription(const std::string& t) override { text = t; }
     std::string description() const override { return text; }
     void close() override { visible = false; }
@@ -179,6 +184,19 @@ class HeadlessToolkit : public Toolkit {
     SelectionWindow& selectionWindow() override { return selection; }
     plist::Date now() const override { return clock; }
     std::string formatDate(plist::Date date, const std::string& pattern) const override;
+    std::optional<std::string> setting(const std::string& key) const override {
+        if (!settingsProblemText.empty()) return {};
+        const auto found = settings.find(key);
+        if (found == settings.end()) return {};
+        return found->second;
+    }
+    std::string setSetting(const std::string& key, const std::string& value) override {
+        if (!settingsWriteProblem.empty()) return settingsWriteProblem;
+        settings[key] = value;
+        return {};
+    }
+    std::string settingsProblem() const override { return settingsProblemText; }
+    std::string settingsLocation() const override { return settingsFile; }
 
     // --- test side ---
     // Fires every live timer once whose interval is `seconds` (0 = every timer), in creation
@@ -197,6 +215,12 @@ class HeadlessToolkit : public Toolkit {
     MenuItem* gameMenuItem(GameCommand command);
     HeadlessGameWindow* window() { return window_.get(); }
 
+    // The settings store, in memory: tests preset it (or copy it to the next run's toolkit),
+    // mark it as broken (settingsProblemText: it reads as nothing) or as not writable.
+    std::map<std::string, std::string> settings;
+    std::string settingsProblemText;
+    std::string settingsWriteProblem;
+    std::string settingsFile = "tarnel.conf";
     std::vector<RecordedAlert> alerts;
     // Without a folder: why there is none, and the folder that was tried (as the real game's
     // decision says them).

@@ -9,7 +9,9 @@
 #include <QStatusBar>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QSettings>
 #include <QSurfaceFormat>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/QtKeys.h"
@@ -214,6 +216,19 @@ void QtGameWindow::fitToScreen(bool centre) {
         r.moveCenter(available.center());
         w->move(r.topLeft());
     }
+}
+
+bool QtGameWindow::fullScreenAtLastRun() {
+    QSettings& settings = settingsStore();
+    if (settings.status() != QSettings::NoError) return false;  // named once at launch
+    const QVariant value = settings.value(QLatin1String(kFullScreenKey));
+    if (!value.isValid()) return false;
+    const QString text = value.toString();
+    if (text != QLatin1String("true") && text != QLatin1String("false"))
+        printf("Settings in %s: %s: \"%s\" where true or false is expected\n",
+               settings.fileName().toLocal8Bit().constData(), kFullScreenKey,
+               text.toLocal8Bit().constData());
+    return text == QLatin1String("true");
 }
 
 void QtGameWindow::setFullScreen(bool on) {

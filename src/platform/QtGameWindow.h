@@ -162,13 +162,16 @@ class QtGameWindow : public GameWindow {
     bool hasContext() const;
 
     void makeKeyAndOrderFront() override {
-        if (!centred_) {
+        const bool first = !centred_;
+        if (first) {
             centred_ = true;
             fitToScreen(true);
         }
         d_.main->show();
         container->setFocus();
         activate(d_.main);
+        // Full screen at the last quit: full screen again when the window first shows.
+        if (first && fullScreenAtLastRun()) setFullScreen(true);
     }
     void orderOut() override {
         d_.main->hide();
@@ -218,6 +221,7 @@ class QtGameWindow : public GameWindow {
 
   private:
     void setViewSize(QSize size);
+    static bool fullScreenAtLastRun();
 
     QtToolkit::Impl& d_;
     bool centred_ = false;

@@ -41,6 +41,12 @@ class QtSelectionWindow : public SelectionWindow {
     std::string titleOfSelectedItem() const override {
         return w_->gameList()->currentText().toStdString();
     }
+    bool selectItem(const std::string& t) override {
+        const int index = w_->gameList()->findText(QString::fromStdString(t));
+        if (index < 0) return false;
+        w_->gameList()->setCurrentIndex(index);
+        return true;
+    }
     void setDescription(const std::string& t) override {
         // The hint asks the player to choose; once something is shown (a game's description,
         // even an empty one), it has served.

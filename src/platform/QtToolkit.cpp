@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <cmath>
 
@@ -126,10 +127,15 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
     d.fullScreenAction->setShortcut(QKeySequence(Qt::Key_F11));
     d.fullScreenAction->setShortcutContext(Qt::ApplicationShortcut);
     QObject::connect(d.fullScreenAction, &QAction::triggered, d.main, [&d] {
-        if (d.game && d.game->isVisible())
+        if (d.game && d.game->isVisible()) {
             d.game->setFullScreen(!d.game->isFullScreen());
-        else
+            // Kept for the next launch; a store that cannot be written only loses that.
+            QSettings& settings = settingsStore();
+            settings.setValue(QLatin1String(kFullScreenKey), d.game->isFullScreen());
+            settings.sync();
+        } else {
             d.fullScreenAction->setChecked(false);
+        }
     });
 
     QMenu* actions = bar->addMenu(QStringLiteral("Actions"));

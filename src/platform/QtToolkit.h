@@ -66,6 +66,10 @@ class QtToolkit : public Toolkit {
     SelectionWindow& selectionWindow() override;
     plist::Date now() const override;
     std::string formatDate(plist::Date date, const std::string& pattern) const override;
+    std::optional<std::string> setting(const std::string& key) const override;
+    std::string setSetting(const std::string& key, const std::string& value) override;
+    std::string settingsProblem() const override;
+    std::string settingsLocation() const override;
 
     // --- the Qt side, for the application and for tests ---
     QMainWindow* gameMainWindow() const;  // holds the menu bar; exists from the start

@@ -21,7 +21,14 @@ class QMenu;
 class QLabel;
 class QMenu;
 
+class QSettings;
+
 namespace platform {
+
+// The settings store (QtSettings.cpp), also for what only the window keeps: whether it was full
+// screen ("FullScreen", true or false), restored when the game window first shows.
+QSettings& settingsStore();
+constexpr const char* kFullScreenKey = "FullScreen";
 
 class MyWindow;
 class GameGLWindow;

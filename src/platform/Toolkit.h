@@ -157,6 +157,9 @@ class SelectionWindow {
     virtual void addItem(const std::string& title) = 0;
     virtual std::vector<std::string> itemTitles() const = 0;
     virtual std::string titleOfSelectedItem() const = 0;
+    // Selects the item of that title as the player would, without running the select action;
+    // false when there is none.
+    virtual bool selectItem(const std::string& /*title*/) { return false; }
     // The description text view: replaces its whole text.
     virtual void setDescription(const std::string& text) = 0;
     virtual std::string description() const = 0;
@@ -249,6 +252,17 @@ class Toolkit {
     virtual GameWindow* createGameWindow(int width, int height) = 0;
     virtual GameWindow* gameWindow() = 0;
     virtual SelectionWindow& selectionWindow() = 0;
+
+    // The player's settings, kept in the desktop's configuration folder: a key's text (nothing
+    // when unset or when the store could not be read), and a key written ("" when saved, else
+    // why not). settingsProblem() is "" when the store could be read, else what was wrong;
+    // settingsLocation() names the file. A toolkit without a store keeps nothing.
+    virtual std::optional<std::string> setting(const std::string& /*key*/) const { return {}; }
+    virtual std::string setSetting(const std::string& /*key*/, const std::string& /*value*/) {
+        return {};
+    }
+    virtual std::string settingsProblem() const { return {}; }
+    virtual std::string settingsLocation() const { return {}; }
 
     // Current time, and a date formatted with a pattern such as "MMM dd, yyyy HH:mm".
     virtual plist::Date now() const = 0;

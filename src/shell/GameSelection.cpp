@@ -63,6 +63,8 @@ void TarnelAppDelegate::setupGameSelections() {
             break;
         }
     }
+    // The game chosen last time is chosen again, its description shown.
+    if (!lastGameChosen.empty() && gameSelection->selectItem(lastGameChosen)) selectGame();
 }
 
 void TarnelAppDelegate::selectGame(void*) {
@@ -70,6 +72,7 @@ void TarnelAppDelegate::selectGame(void*) {
     if (!allGameRules) return;
     currentRules = allGameRules->find(title);
     if (!currentRules) return;
+    rememberGameChosen(title);
     const plist::Value* description = currentRules->find("GameDescription");
     gameDescription->setDescription(description && description->isString()
                                         ? shownDescription(description->asString())

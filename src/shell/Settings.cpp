@@ -1,5 +1,5 @@
-// The player's settings (the colour-blind pieces), kept in Settings.dict beside the best
-// scores, and what changing one changes on the board.
+// The player's settings (the colour-blind pieces, the board size, the game last chosen), kept
+// in the toolkit's settings store, and what changing one changes on the board.
 #include <cstdio>
 #include <string>
 
@@ -9,6 +9,7 @@
 namespace {
 constexpr const char* kColourBlindKey = "ColourBlindPieces";
 constexpr const char* kBoardSizeKey = "BoardSize";  // "Standard" or "12x10x5"
+constexpr const char* kLastGameKey = "LastGame";    // the title last chosen
 }  // namespace
 
 std::string TarnelAppDelegate::settingsPath() const {
@@ -17,6 +18,42 @@ std::string TarnelAppDelegate::settingsPath() const {
 }
 
 void TarnelAppDelegate::loadSettings() {
+    const std::string where = toolkit.settingsLocation();
+    if (const std::string problem = toolkit.settingsProblem(); !problem.empty()) {
+        printf("Settings in %s could not be read (%s); the defaults are used\n", where.c_str(),
+               problem.c_str());
+        return;
+    }
+    const std::optional<std::string> size = toolkit.setting(kBoardSizeKey);
+    const std::optional<std::string> colourBlind = toolkit.setting(kColourBlindKey);
+    lastGameChosen = toolkit.setting(kLastGameKey).value_or(std::string());
+    if (!size && !colourBlind) {
+        loadEarlierSettings();
+        return;
+    }
+    if (size && !boardSizeFromCommandLine) {
+        if (const std::optional<features::BoardSize> parsed = features::parseBoardSize(*size))
+            boardSize = *parsed;
+        else
+            printf(
+                "Settings in %s: %s: \"%s\" is not a board size such as 12x10x5 or "
+                "Standard\n",
+                where.c_str(), kBoardSizeKey, size->c_str());
+    }
+    if (colourBlind) {
+        if (*colourBlind == "true")
+            colourBlindPieces = true;
+        else if (*colourBlind == "false")
+            colourBlindPieces = false;
+        else
+            printf("Settings in %s: %s: \"%s\" where true or false is expected\n", where.c_str(),
+                   kColourBlindKey, colourBlind->c_str());
+    }
+}
+
+void TarnelAppDelegate::loadEarlierSettings() {
+    // An earlier version kept the two settings in Settings.dict beside the best scores: read
+    // once, they move to the settings store, and the file is no longer written.
     const std::string path = settingsPath();
     if (path.empty()) return;
     const plist::ReadResult read = plist::readFile(path);
@@ -31,43 +68,46 @@ void TarnelAppDelegate::loadSettings() {
                path.c_str());
         return;
     }
+    bool found = false;
     if (const plist::Value* size = read.value.find(kBoardSizeKey);
         size && !boardSizeFromCommandLine) {
         const std::optional<features::BoardSize> parsed =
             size->isString() ? features::parseBoardSize(size->asString()) : std::nullopt;
         if (parsed)
-            boardSize = *parsed;
+            boardSize = *parsed, found = true;
         else
             printf("Settings in %s: %s: not a board size such as 12x10x5 or Standard (line %d)\n",
                    path.c_str(), kBoardSizeKey, size->line());
     }
-    const plist::Value* colourBlind = read.value.find(kColourBlindKey);
-    if (!colourBlind) return;
-    if (colourBlind->isBoolean())
-        colourBlindPieces = colourBlind->asBoolean();
-    else if (colourBlind->isInteger())
-        colourBlindPieces = colourBlind->asInteger() != 0;
-    else
-        printf("Settings in %s: %s: a %s where a boolean is expected (line %d)\n", path.c_str(),
-               kColourBlindKey, colourBlind->typeName(), colourBlind->line());
+    if (const plist::Value* colourBlind = read.value.find(kColourBlindKey)) {
+        if (colourBlind->isBoolean())
+            colourBlindPieces = colourBlind->asBoolean(), found = true;
+        else if (colourBlind->isInteger())
+            colourBlindPieces = colourBlind->asInteger() != 0, found = true;
+        else
+            printf("Settings in %s: %s: a %s where a boolean is expected (line %d)\n", path.c_str(),
+                   kColourBlindKey, colourBlind->typeName(), colourBlind->line());
+    }
+    if (found) saveSettings();
 }
 
 std::string TarnelAppDelegate::saveSettings() {
-    const std::string path = settingsPath();
-    if (path.empty()) return {};  // a run without a folder keeps its settings in memory
-    // Read again under the lock: keys written by a later version of the game, or by hand,
-    // stay as they are.
-    plist::WriteLock lock(path);
-    if (lock.busy()) return lock.error();
-    plist::ReadResult read = plist::readFile(path);
-    if (read.cannotOpen && !read.missing) return read.reason;
-    plist::Value settings =
-        read.ok && read.value.isDictionary() ? std::move(read.value) : plist::Value::dictionary();
-    settings.set(kColourBlindKey, plist::Value::boolean(colourBlindPieces));
+    // Other keys (written by a later version of the game, or by hand) stay as they are.
+    std::string notSaved =
+        toolkit.setSetting(kColourBlindKey, colourBlindPieces ? "true" : "false");
     // A size asked for on the command line holds for that run only.
-    if (!boardSizeFromCommandLine)
-        settings.set(kBoardSizeKey, plist::Value::string(features::boardSizeText(boardSize)));
-    return plist::writeFileAtomically(path, settings);
+    if (notSaved.empty() && !boardSizeFromCommandLine)
+        notSaved = toolkit.setSetting(kBoardSizeKey, features::boardSizeText(boardSize));
+    return notSaved;
+}
+
+void TarnelAppDelegate::rememberGameChosen(const std::string& title) {
+    if (title == lastGameChosen) return;
+    lastGameChosen = title;
+    // Not worth an alert: the selection window simply preselects nothing next time.
+    if (const std::string notSaved = toolkit.setSetting(kLastGameKey, title); !notSaved.empty())
+        printf("Settings could not be saved to %s: %s\n", toolkit.settingsLocation().c_str(),
+               notSaved.c_str());
 }
 
 void TarnelAppDelegate::recolourPieces() {
@@ -90,9 +130,10 @@ void TarnelAppDelegate::setColourBlindPieces(bool on) {
 void TarnelAppDelegate::settingsChanged() {
     const std::string notSaved = saveSettings();
     if (!notSaved.empty()) {
-        printf("Settings could not be saved to %s: %s\n", settingsPath().c_str(), notSaved.c_str());
+        const std::string where = toolkit.settingsLocation();
+        printf("Settings could not be saved to %s: %s\n", where.c_str(), notSaved.c_str());
         toolkit.runAlert(" ",
-                         "Your settings could not be saved to " + settingsPath() + ": " + notSaved +
+                         "Your settings could not be saved to " + where + ": " + notSaved +
                              ". They hold until the game ends.",
                          "OK");
     }
