@@ -150,31 +150,13 @@ void emitVertices(const Sprite* s) {
     glEnd();
 }
 
-// The centre of the vertices' box, as placing a sprite measures it.
-float centreOf(float lo, float hi) {
-    return lo + (hi - lo) / 2.0f;
-}
-
-Vector3 boxCentreOf(const Sprite* s) {
-    const float far = 10000000.0f;
-    Vector3 lo = {far, far, far}, hi = {-far, -far, -far};
-    for (uint32_t i = 0; i < s->vertexCount; ++i) {
-        const Vector3& v = s->vertices[i];
-        if (lo.x > v.x) lo.x = v.x;
-        if (v.x > hi.x) hi.x = v.x;
-        if (lo.y > v.y) lo.y = v.y;
-        if (v.y > hi.y) hi.y = v.y;
-        if (lo.z > v.z) lo.z = v.z;
-        if (v.z > hi.z) hi.z = v.z;
-    }
-    return Vector3{centreOf(lo.x, hi.x), centreOf(lo.y, hi.y), centreOf(lo.z, hi.z)};
-}
-
 }  // namespace
 
 void drawSpriteListAt(Sprite* sprite, float x, float y, float z) {
     if (!sprite->displayList) {
-        sprite->listCentre = boxCentreOf(sprite);
+        Vector4 lo, hi;
+        spritelib::vertexBox(sprite, lo, hi);
+        sprite->listCentre = spritelib::vertexBoxCentre(lo, hi);
         sprite->displayList = glGenLists(1);
         if (sprite->displayList) {
             glNewList(sprite->displayList, GL_COMPILE);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "3DSpriteLib/3DSpriteLib.h"
+#include "3DSpriteLib/SpriteInternal.h"
 
 namespace {
 
@@ -25,9 +26,11 @@ float textureCoordinate(float b, float lo, float hi) {
 
 }  // namespace
 
-void calcBoundingBox(Sprite* sprite, int32_t saveFlag) {
-    Vector4 lo = {kFarCorner, kFarCorner, kFarCorner, 1.0f};
-    Vector4 hi = {-kFarCorner, -kFarCorner, -kFarCorner, 1.0f};
+namespace spritelib {
+
+void vertexBox(const Sprite* sprite, Vector4& lo, Vector4& hi) {
+    lo = {kFarCorner, kFarCorner, kFarCorner, 1.0f};
+    hi = {-kFarCorner, -kFarCorner, -kFarCorner, 1.0f};
     for (uint32_t i = 0; i < sprite->vertexCount; ++i) {
         const Vector3& v = sprite->vertices[i];
         if (lo.x > v.x) lo.x = v.x;
@@ -37,12 +40,24 @@ void calcBoundingBox(Sprite* sprite, int32_t saveFlag) {
         if (lo.z > v.z) lo.z = v.z;
         if (v.z > hi.z) hi.z = v.z;
     }
+}
+
+Vector3 vertexBoxCentre(const Vector4& lo, const Vector4& hi) {
+    return Vector3{boxCentre(lo.x, hi.x), boxCentre(lo.y, hi.y), boxCentre(lo.z, hi.z)};
+}
+
+}  // namespace spritelib
+
+void calcBoundingBox(Sprite* sprite, int32_t saveFlag) {
+    Vector4 lo, hi;
+    spritelib::vertexBox(sprite, lo, hi);
     sprite->boxMin = lo;
     sprite->boxMax = hi;
     if (saveFlag) {
-        sprite->position.x = boxCentre(lo.x, hi.x);
-        sprite->position.y = boxCentre(lo.y, hi.y);
-        sprite->position.z = boxCentre(lo.z, hi.z);
+        const Vector3 centre = spritelib::vertexBoxCentre(lo, hi);
+        sprite->position.x = centre.x;
+        sprite->position.y = centre.y;
+        sprite->position.z = centre.z;
         sprite->savedBoxMin = lo;
         sprite->savedBoxMax = hi;
     }

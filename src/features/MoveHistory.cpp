@@ -81,33 +81,41 @@ bool MoveHistory::recordMove(const GameInfo& game, bool partOfLastMove) {
     return true;
 }
 
+namespace {
+
+// Puts the game as it was before the step (back) or after it (forward).
+void applyStep(GameInfo& game, const UndoStep& step, bool forward) {
+    for (const UndoStep::Cell& c : step.cells)
+        if (c.index < game.boardSpec.pieces.size())
+            game.boardSpec.pieces[c.index] = forward ? c.after : c.before;
+    clearSelection(game);
+    game.score = forward ? step.scoreAfter : step.scoreBefore;
+    game.scoreMultiplier = forward ? step.multiplierAfter : step.multiplierBefore;
+    setVariables(game, forward ? step.variablesAfter : step.variablesBefore);
+}
+
+// Moves the last step of `from` to `to`, putting the game at its one end.
+void moveStep(GameInfo& game, std::vector<UndoStep>& from, std::vector<UndoStep>& to,
+              bool forward) {
+    UndoStep step = std::move(from.back());
+    from.pop_back();
+    applyStep(game, step, forward);
+    to.push_back(std::move(step));
+}
+
+}  // namespace
+
 bool MoveHistory::undo(GameInfo& game) {
     if (!canUndo()) return false;
     closeOpenMove(game);
     if (undo_.empty()) return false;
-    UndoStep step = std::move(undo_.back());
-    undo_.pop_back();
-    for (const UndoStep::Cell& c : step.cells)
-        if (c.index < game.boardSpec.pieces.size()) game.boardSpec.pieces[c.index] = c.before;
-    clearSelection(game);
-    game.score = step.scoreBefore;
-    game.scoreMultiplier = step.multiplierBefore;
-    setVariables(game, step.variablesBefore);
-    redo_.push_back(std::move(step));
+    moveStep(game, undo_, redo_, false);
     return true;
 }
 
 bool MoveHistory::redo(GameInfo& game) {
     if (!canRedo()) return false;
-    UndoStep step = std::move(redo_.back());
-    redo_.pop_back();
-    for (const UndoStep::Cell& c : step.cells)
-        if (c.index < game.boardSpec.pieces.size()) game.boardSpec.pieces[c.index] = c.after;
-    clearSelection(game);
-    game.score = step.scoreAfter;
-    game.scoreMultiplier = step.multiplierAfter;
-    setVariables(game, step.variablesAfter);
-    undo_.push_back(std::move(step));
+    moveStep(game, redo_, undo_, true);
     return true;
 }
 
