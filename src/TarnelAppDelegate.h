@@ -23,6 +23,7 @@
 #include "features/FrameSchedule.h"
 #include "features/GameCatalogue.h"
 #include "features/LaunchSequence.h"
+#include "features/MoveAnimation.h"
 #include "features/MoveHistory.h"
 #include "features/StatusLine.h"
 #include "platform/Plist.h"
@@ -33,6 +34,7 @@
 namespace presentation {
 class FrameCache;
 struct Rect;
+struct ShownCell;
 }  // namespace presentation
 
 extern float winWidth;    // 1024.0: width of the game window's content and drawing space
@@ -337,6 +339,25 @@ class TarnelAppDelegate {
     void updateHover();
     // Every cell an overlay covers (hover region and cursor): what a redraw must repaint.
     std::vector<uint32_t> overlayCells() const;
+    // A removal in motion (kept by `animation`): begun just before the removal empties its
+    // cells (when Animate Moves is on); finished at once by input, a command or an alert (true
+    // when one was running). moveAnimationFrame: whether this frame of `game` shows it.
+    void beginMoveAnimation();
+    bool finishMoveAnimation();
+    bool moveAnimationFrame(const GameInfo& game);
+    // The frame's cells with the columns in motion marked as such; returned, the cells to
+    // compare with what the cache holds.
+    std::vector<presentation::ShownCell> showMovingColumns(
+        std::vector<presentation::ShownCell>& shown,
+        const std::vector<presentation::ShownCell>& cached, uint32_t rows) const;
+    // The rectangles to redraw with the columns in motion added; none: draw the whole frame.
+    std::optional<std::vector<presentation::Rect>> withMovingColumns(
+        std::vector<presentation::Rect> dirty, const GameInfo& game, float modelReach) const;
+    // The pieces of the columns in motion, where they are at this frame's moment.
+    void drawMovingPieces(const GameInfo& game, Sprite*& model, const presentation::Rect* clip,
+                          float modelReach);
+    // Game > Animate Moves: removals shown in motion, or in one frame; the choice is saved.
+    void setAnimateMoves(bool on);
 
     // --- state (public so that tests and the subsystems' files can reach it) ---
     // The game's design's fields first.
@@ -422,6 +443,11 @@ class TarnelAppDelegate {
     std::optional<RulesFileCheck> launchRulesCheck;
     // Pieces in the colour-blind palette, each colour with its symbol (Game menu, saved).
     bool colourBlindPieces = false;
+    // Removals shown in motion (Game menu, saved), the one in motion, and the eased moment the
+    // frame being drawn shows.
+    bool animateMoves = true;
+    features::MoveAnimation animation;
+    double animationShown = 0;
     std::string lastGameChosen;  // from the settings; "" when none
     // Each frame drawn whole, straight into the window (a reference for tests).
     bool directFrames = false;

@@ -629,6 +629,49 @@ TEST_P(PartialFrames, LayoutsWhoseModelsReachBeyondTheirCells) {
     }
 }
 
+TEST_P(PartialFrames, ARemovalInMotionMatchesWholeFramesAndEndsOnTheFrameWithoutIt) {
+    makeMixedBoard(8, 8);
+    select(0, 0);
+    select(5, 5);
+    expectSameAsWhole("selected");
+    double& clock = rig.toolkit.clock.unixSeconds;
+    const double start = clock;
+    // The removal as the game makes it: the board kept, the pieces gone, what is left falls
+    // and closes up.
+    rig.controller.beginMoveAnimation();
+    for (BoardPiece& p : rig.controller.gameInfo->boardSpec.pieces)
+        if (p.selected) p.pieceID = 0, p.selected = 0;
+    testing::internal::CaptureStdout();
+    rig.controller.performActionCollapseInDirection(DirectionDown);
+    rig.controller.performActionCollapseEmptyRows(DirectionLeft);
+    testing::internal::GetCapturedStdout();
+    rig.controller.frameChanged();
+    // Every moment of the motion, redrawn in parts, shows what drawing it whole shows: no
+    // trail is left, nothing is drawn beyond the columns redrawn. Each moment differs from
+    // the one before.
+    std::vector<uint8_t> last;
+    for (const double t : {0.0, 0.04, 0.08, 0.12, 0.16, 0.2}) {
+        clock = start + t;
+        expectSameAsWhole("in motion at " + std::to_string(t));
+        ASSERT_TRUE(rig.controller.animation.running()) << t;
+        std::vector<uint8_t> now = rig.gl.readAll();
+        EXPECT_NE(now, last) << "the frame at " << t << " is the one before";
+        last = std::move(now);
+    }
+    // Its end: the frame drawn from the board, as it is without the motion.
+    clock = start + features::MoveAnimation::kDuration;
+    expectSameAsWhole("the motion's end");
+    EXPECT_FALSE(rig.controller.animation.running());
+    const std::vector<uint8_t> ended = rig.gl.readAll();
+    EXPECT_NE(ended, last);
+    rig.controller.directFrames = true;
+    rig.controller.drawBoard();
+    rig.controller.directFrames = false;
+    EXPECT_EQ(rig.gl.readAll(), ended) << "the motion ends on the frame drawn without it";
+    expectSameAsWhole("after the motion");
+    EXPECT_EQ(lastSamples, 0u) << "nothing is left to redraw";
+}
+
 INSTANTIATE_TEST_SUITE_P(Presenting, PartialFrames, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "InParts" : "BySwapping"; });
 

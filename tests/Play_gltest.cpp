@@ -165,8 +165,8 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     EXPECT_EQ(bar[3]->text(), "Help");
     const QList<QAction*> items = bar[1]->menu()->actions();
     // The game's commands (Other Games, a submenu, before Open Rules File), then the settings:
-    // the colours, and the window's own full screen.
-    ASSERT_EQ(items.size(), 15);
+    // the colours, moves in motion, and the window's own full screen.
+    ASSERT_EQ(items.size(), 16);
     const QKeySequence none;
     const struct {
         QString text;
@@ -195,8 +195,11 @@ TEST_F(PlayWindow, TheGameMenuStandsBetweenTheApplicationMenuAndActionsWithTheUs
     EXPECT_TRUE(items[13]->isCheckable());
     EXPECT_FALSE(items[13]->isChecked());
     EXPECT_TRUE(items[13]->shortcuts().isEmpty());
-    EXPECT_EQ(items[14]->text(), "Full Screen");
-    EXPECT_EQ(items[14]->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F11)});
+    EXPECT_EQ(items[14]->text(), "Animate Moves");
+    EXPECT_TRUE(items[14]->isCheckable());
+    EXPECT_TRUE(items[14]->isChecked()) << "on until the player turns it off";
+    EXPECT_EQ(items[15]->text(), "Full Screen");
+    EXPECT_EQ(items[15]->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F11)});
     EXPECT_FALSE(items[2]->isEnabled()) << "nothing to take back yet";
     EXPECT_FALSE(items[3]->isEnabled());
 

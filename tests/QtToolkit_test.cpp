@@ -149,7 +149,7 @@ TEST(QtToolkitMenu, TheGameMenuRunsItsCommandsAndYieldsAKeyTheRuleSetTakes) {
     std::vector<platform::GameCommand> run;
     tk.onGameCommand([&](platform::GameCommand c) { run.push_back(c); });
     platform::Menu& game = tk.gameMenu();
-    ASSERT_EQ(game.itemCount(), 11);
+    ASSERT_EQ(game.itemCount(), 12);
     MenuItem* restart = game.itemAt(static_cast<int>(platform::GameCommand::RestartBoard));
     EXPECT_EQ(restart->title(), "Restart This Board");
     tk.actionOf(restart)->trigger();
@@ -257,7 +257,7 @@ TEST(QtToolkitMenu, OtherGamesIsASubmenuBeforeOpenRulesFileWhoseItemsCallBackWit
     tk.onOtherGame([&](size_t i) { chosen.push_back(i); });
     QMenu* game = tk.gameMainWindow()->menuBar()->actions()[1]->menu();
     const QList<QAction*> items = game->actions();
-    ASSERT_EQ(items.size(), 15) << "the commands, then a separator and the two settings";
+    ASSERT_EQ(items.size(), 16) << "the commands, then a separator and the three settings";
     QMenu* others = items[7]->menu();
     ASSERT_NE(others, nullptr);
     EXPECT_EQ(items[7]->text(), "Other Games");

@@ -79,3 +79,12 @@ add_test(NAME EndToEnd.TheGameWaitsForThePlayer
     ${CMAKE_BINARY_DIR}/e2e-screenshots/resume)
 set_tests_properties(EndToEnd.TheGameWaitsForThePlayer PROPERTIES
   LABELS "e2e" TIMEOUT 600 RUN_SERIAL TRUE)
+
+# A removal in motion: several frames after the space bar, one with Animate Moves off, and the
+# same board after both.
+add_test(NAME EndToEnd.RemovalsAreSeenInMotion
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xvfb ${TARNEL_PYTHON3}
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/removal_motion.py $<TARGET_FILE:tarnel>
+    ${CMAKE_BINARY_DIR}/e2e-screenshots/motion)
+set_tests_properties(EndToEnd.RemovalsAreSeenInMotion PROPERTIES
+  LABELS "e2e" TIMEOUT 300 RUN_SERIAL TRUE)

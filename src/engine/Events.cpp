@@ -99,7 +99,9 @@ void TarnelAppDelegate::processEvent(GameEvent* event) {
                 performActionCheckBestScores(action);
                 break;
             case ActionShowMessage:
-                // The player reads the message over the game as it is now.
+                // The player reads the message over the game as it is now (a removal in
+                // motion shown as it ends).
+                finishMoveAnimation();
                 updateStatusLine();
                 updateHover();
                 if (frames.due()) drawBoard();

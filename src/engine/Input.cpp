@@ -44,6 +44,8 @@ void TarnelAppDelegate::checkUserEvents(platform::Timer*) {
         std::optional<platform::InputEvent> next = gameWindow->takeNextInput();
         if (!next) break;
         const platform::InputEvent& event = *next;
+        // A removal in motion ends before the input acts.
+        finishMoveAnimation();
         const uint16_t keyCode =
             event.type == platform::InputEvent::KeyDown ? event.keyCode : uint16_t{1};
 
@@ -141,8 +143,10 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
             const std::vector<BoardPiece>& cells = gameInfo->boardSpec.pieces;
             // A removal is a move: what it and its events change can be taken back.
             if (std::any_of(cells.begin(), cells.end(),
-                            [](const BoardPiece& p) { return p.selected && p.pieceID != 0; }))
+                            [](const BoardPiece& p) { return p.selected && p.pieceID != 0; })) {
                 recordMove();
+                beginMoveAnimation();
+            }
             for (int32_t x = 0; x < width; ++x) {
                 for (int32_t y = 0; y < height; ++y) {
                     BoardPiece* piece = getBoardPieceAtX(x, y);

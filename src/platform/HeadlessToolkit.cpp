@@ -125,6 +125,7 @@ HeadlessToolkit::HeadlessToolkit(std::string folder) : folder_(std::move(folder)
     gameMenu_.add("Colour-Blind Pieces").setChecked(false);
     gameMenu_.add("Save Game\u2026").setKeyEquivalent("s", kModifierCommand);
     gameMenu_.add("Load Game\u2026").setKeyEquivalent("l", kModifierCommand);
+    gameMenu_.add("Animate Moves").setChecked(true);
 }
 
 std::vector<std::string> HeadlessToolkit::galleryFiles() const {

@@ -86,6 +86,7 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
         // Commands again, shown before the settings (Ctrl+O is Open Rules File's).
         {GameCommand::SaveGame, "Save Game\u2026", "s", kModifierCommand},
         {GameCommand::LoadGame, "Load Game\u2026", "l", kModifierCommand},
+        {GameCommand::AnimateMoves, "Animate Moves", "", 0},
     };
     QAction* settings = nullptr;  // the separator before the settings
     for (const GameItem& g : gameItems) {
@@ -105,6 +106,10 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
             g.command == GameCommand::SaveGame || g.command == GameCommand::LoadGame;
         if (saveOrLoad && settings) gameMenu->insertAction(settings, a);
         if (g.command == GameCommand::ColourBlindPieces) a->setCheckable(true);
+        if (g.command == GameCommand::AnimateMoves) {
+            a->setCheckable(true);
+            a->setChecked(true);  // on until the settings say otherwise
+        }
         auto item = std::make_unique<QtMenuItem>(a, g.title);
         item->setKeyEquivalent(g.key, g.mask);
         if (g.command == GameCommand::Redo)

@@ -48,8 +48,8 @@ class Timer {
 
 class Menu;
 
-// The Game menu's commands, in the menu's order. ColourBlindPieces is a setting: its item
-// carries a check mark.
+// The Game menu's commands, in the menu's order. ColourBlindPieces and AnimateMoves are
+// settings: their items carry a check mark.
 enum class GameCommand {
     NewBoard,
     RestartBoard,
@@ -62,6 +62,7 @@ enum class GameCommand {
     ColourBlindPieces,
     SaveGame,  // shown after Reload Rules
     LoadGame,
+    AnimateMoves,  // a setting, shown after Colour-Blind Pieces
 };
 
 // The Help menu's items (after "Actions"), and About in the application menu.

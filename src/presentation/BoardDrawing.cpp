@@ -199,7 +199,11 @@ void TarnelAppDelegate::drawBoard() {
     // Whatever this frame shows is the game as it is now (or, with no context, nothing can
     // be shown at all): the frame is up to date either way.
     frames.drawing();
-    if (!gameWindow || !gameWindow->glView().makeCurrent()) return;
+    if (!gameWindow || !gameWindow->glView().makeCurrent()) {
+        // Nothing can be shown, a removal in motion neither.
+        animation.finish();
+        return;
+    }
     if (!gameInfo) return;
     std::vector<std::array<int, 4>> changed;
     const bool inParts = drawBoardFrame(*gameInfo, pieceSprites[1], true, &changed);
@@ -254,6 +258,7 @@ void TarnelAppDelegate::drawPiecesAndTexts(const GameInfo& game, Sprite*& model,
     const uint32_t width = game.boardSpec.boardWidth, height = game.boardSpec.boardHeight;
 
     glEnable(GL_LIGHTING);
+    const bool moving = animation.settled() && &game == gameInfo.get();
     if (board::hasCells(&game)) {
         // Only the columns and rows whose pieces may reach into the clip; one more on each
         // side, so that rounding never leaves one out.
@@ -272,11 +277,13 @@ void TarnelAppDelegate::drawPiecesAndTexts(const GameInfo& game, Sprite*& model,
         for (int64_t x = x0; x <= x1; ++x) {
             for (int64_t y = y0; y <= y1; ++y) {
                 const BoardPiece& piece = game.boardSpec.pieces[x * height + y];
-                if (piece.pieceID == 0) continue;
+                if (piece.pieceID == 0 || (moving && animation.crosses(static_cast<uint32_t>(x))))
+                    continue;
                 drawPiece(piece, x * l.cellWidth + l.leftEdge, y * l.cellHeight + l.margin,
                           l.pieceWidth, l.pieceHeight, model);
             }
         }
+        if (moving) drawMovingPieces(game, model, clip, modelReach);
     }
 
     glDisable(GL_LIGHTING);
@@ -300,6 +307,7 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
     // Where presenting never swaps, the back buffer keeps the last frame; elsewhere a copy of
     // it is kept in a framebuffer object.
     const bool keeps = view.presentsInParts();
+    const bool moving = moveAnimationFrame(game);
 
     // The drawing space is shown in the viewport; the drawable may be larger (a margin
     // around a scaled view). Pixel rectangles are the drawable's.
@@ -339,6 +347,9 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
     needsModel = needsModel && presentation::pieceShowsModel(l.pieceWidth);
     const std::string score = scoreText(game);
     const std::vector<uint32_t> overlay = overlays ? overlayCells() : std::vector<uint32_t>{};
+    const std::vector<presentation::ShownCell> compared =
+        moving ? showMovingColumns(shown, cache.cells, rows)
+               : std::vector<presentation::ShownCell>{};
 
     // What to draw again: everything, or the rectangles of what changed. Something else
     // presenting in between (the best-score screen) leaves a back buffer that is not ours.
@@ -350,9 +361,10 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
                  cache.shownIn != shownIn;
     std::vector<Rect> dirty;
     if (!whole) {
-        auto rects = presentation::changedRects(cache, frames.cellsAsked(), l, columns, rows, shown,
-                                                overlay, score, winWidth - l.leftEdge + 10,
-                                                textTop(l), winWidth, winHeight);
+        auto rects = presentation::changedRects(
+            cache, frames.cellsAsked(), l, columns, rows, moving ? compared : shown, overlay, score,
+            winWidth - l.leftEdge + 10, textTop(l), winWidth, winHeight);
+        if (rects && moving) rects = withMovingColumns(std::move(*rects), game, cache.modelReach);
         if (rects)
             dirty = std::move(*rects);
         else

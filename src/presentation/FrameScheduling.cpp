@@ -8,6 +8,8 @@
 
 namespace {
 constexpr double kEventInterval = 0.033;
+// While a removal is in motion (from its first frame on): a frame every 16 ms keeps it smooth.
+constexpr double kMotionInterval = 0.016;
 }  // namespace
 
 bool TarnelAppDelegate::eventTimerHasWork() const {
@@ -16,13 +18,17 @@ bool TarnelAppDelegate::eventTimerHasWork() const {
 }
 
 void TarnelAppDelegate::wakeEventTimer() {
-    if (!playTimersStarted || (eventTimer && eventTimer->isValid())) return;
+    const double interval = animation.settled() ? kMotionInterval : kEventInterval;
+    if (!playTimersStarted ||
+        (eventTimer && eventTimer->isValid() && eventTimer->interval() == interval))
+        return;
     eventTimer = toolkit.scheduleRepeatingTimer(
-        kEventInterval, [this](platform::Timer& timer) { processEvents(&timer); });
+        interval, [this](platform::Timer& timer) { processEvents(&timer); });
 }
 
 bool TarnelAppDelegate::boardFrameIsAnimated() const {
     if (!gameInfo) return false;
+    if (animation.running()) return true;
     // Pieces too small for the model are flat: nothing turns.
     if (!presentation::pieceShowsModel(presentation::layoutFor(*gameInfo).pieceWidth)) return false;
     for (const BoardPiece& piece : gameInfo->boardSpec.pieces)
@@ -36,6 +42,8 @@ void TarnelAppDelegate::frameChanged() {
 }
 
 void TarnelAppDelegate::frameChangedAll() {
+    // A new board, an alert over it, another palette: a removal in motion is over.
+    finishMoveAnimation();
     frames.changedAll();
     wakeEventTimer();
 }

@@ -77,6 +77,7 @@ std::string scoreLine(size_t i, const plist::Value& entry, const std::string& da
 }  // namespace
 
 void TarnelAppDelegate::displayScores(const plist::Value& scores, int32_t highlight) {
+    finishMoveAnimation();  // the board is not on screen
     currHighlight = highlight;
     scoresOnScreen = scores;
     if (!scoresTimer) {

@@ -15,9 +15,16 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
         updateGameMenu();
         return;
     }
+    if (command == GameCommand::AnimateMoves) {
+        setAnimateMoves(!animateMoves);
+        return;
+    }
     // Never from inside an action's alert: the drain that showed it is still running.
     if (drainingEvents) return;
     settleBeforeCommand();
+    // A removal in motion is shown as it ends before the command acts (a dialog may lie over
+    // the board for a while).
+    if (finishMoveAnimation() && !gamePaused) drawBoard();
     if (command != GameCommand::BestScores && command != GameCommand::ChooseGame &&
         command != GameCommand::OpenRulesFile && command != GameCommand::SaveGame &&
         command != GameCommand::LoadGame)
@@ -42,6 +49,7 @@ void TarnelAppDelegate::performGameCommand(platform::GameCommand command) {
             chooseGame();
             break;
         case GameCommand::ColourBlindPieces:
+        case GameCommand::AnimateMoves:
             break;  // above
         case GameCommand::OpenRulesFile:
             chooseRulesFile();
@@ -178,4 +186,8 @@ void TarnelAppDelegate::updateGameMenu() {
             menu.itemAt(static_cast<int>(platform::GameCommand::ColourBlindPieces));
         item && item->isChecked() != colourBlindPieces)
         item->setChecked(colourBlindPieces);
+    if (platform::MenuItem* item =
+            menu.itemAt(static_cast<int>(platform::GameCommand::AnimateMoves));
+        item && item->isChecked() != animateMoves)
+        item->setChecked(animateMoves);
 }

@@ -146,6 +146,7 @@ void TarnelAppDelegate::checkMenuAction(platform::MenuItem* sender) {
     if (key.empty()) return;
     if (UserEvent* userEvent = charIsUserAction(static_cast<int8_t>(key[0]))) {
         const uint64_t asks = frames.asks();
+        finishMoveAnimation();  // as a key would
         processUserEvent(userEvent);
         runQueuedEventsNow();
         updateStatusLine();

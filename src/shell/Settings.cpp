@@ -1,5 +1,5 @@
-// The player's settings (the colour-blind pieces, the board size, the game last chosen), kept
-// in the toolkit's settings store, and what changing one changes on the board.
+// The player's settings (the colour-blind pieces, moves in motion, the board size, the game last
+// chosen), kept in the toolkit's settings store, and what changing one changes on the board.
 #include <cstdio>
 #include <string>
 
@@ -8,6 +8,7 @@
 
 namespace {
 constexpr const char* kColourBlindKey = "ColourBlindPieces";
+constexpr const char* kAnimateKey = "AnimateMoves";
 constexpr const char* kBoardSizeKey = "BoardSize";  // "Standard" or "12x10x5"
 constexpr const char* kLastGameKey = "LastGame";    // the title last chosen
 }  // namespace
@@ -27,6 +28,13 @@ void TarnelAppDelegate::loadSettings() {
     const std::optional<std::string> size = toolkit.setting(kBoardSizeKey);
     const std::optional<std::string> colourBlind = toolkit.setting(kColourBlindKey);
     lastGameChosen = toolkit.setting(kLastGameKey).value_or(std::string());
+    if (const std::optional<std::string> animate = toolkit.setting(kAnimateKey)) {
+        if (*animate == "true" || *animate == "false")
+            animateMoves = *animate == "true";
+        else
+            printf("Settings in %s: %s: \"%s\" where true or false is expected\n", where.c_str(),
+                   kAnimateKey, animate->c_str());
+    }
     if (!size && !colourBlind) {
         loadEarlierSettings();
         return;
@@ -95,6 +103,8 @@ std::string TarnelAppDelegate::saveSettings() {
     // Other keys (written by a later version of the game, or by hand) stay as they are.
     std::string notSaved =
         toolkit.setSetting(kColourBlindKey, colourBlindPieces ? "true" : "false");
+    if (notSaved.empty())
+        notSaved = toolkit.setSetting(kAnimateKey, animateMoves ? "true" : "false");
     // A size asked for on the command line holds for that run only.
     if (notSaved.empty() && !boardSizeFromCommandLine)
         notSaved = toolkit.setSetting(kBoardSizeKey, features::boardSizeText(boardSize));

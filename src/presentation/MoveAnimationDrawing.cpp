@@ -1,0 +1,127 @@
+// A removal shown in motion (features::MoveAnimation keeps what moves where): the board's state
+// has changed at once, and the frames of the next fifth of a second draw the columns the
+// removal crossed from the animation instead of from the board. The frame after the last one
+// draws those columns from the board again, exactly as a frame without the animation would.
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "TarnelAppDelegate.h"
+#include "presentation/Drawing.h"
+#include "presentation/FrameDiff.h"
+
+namespace {
+// A cell of a column in motion, as the frame cache keeps it: no cell of the board looks like
+// this (a shown piece is 0 or 1), so the first frame after the motion redraws the column.
+presentation::ShownCell inMotion() {
+    presentation::ShownCell c;
+    c.pieceID = 2;
+    return c;
+}
+}  // namespace
+
+void TarnelAppDelegate::beginMoveAnimation() {
+    if (!animateMoves || !board::hasCells(gameInfo.get())) return;
+    animation.begin(gameInfo->boardSpec.pieces, gameInfo->boardSpec.boardWidth,
+                    gameInfo->boardSpec.boardHeight, toolkit.now().unixSeconds);
+}
+
+bool TarnelAppDelegate::finishMoveAnimation() {
+    if (!animation.running()) return false;
+    animation.finish();
+    // The columns it drew are drawn from the board again.
+    frameChanged();
+    return true;
+}
+
+bool TarnelAppDelegate::moveAnimationFrame(const GameInfo& game) {
+    if (!animation.running() || &game != gameInfo.get()) return false;
+    const double now = toolkit.now().unixSeconds;
+    if (!animation.settled()) {
+        // The first frame: the motion is worked out, and the event timer draws the next ones
+        // at the motion's pace.
+        animation.settle(game.boardSpec.pieces, game.boardSpec.boardWidth,
+                         game.boardSpec.boardHeight);
+        wakeEventTimer();
+        if (!animation.settled()) return false;
+    }
+    if (animation.over(now)) {
+        // This frame is drawn from the board: the last of the motion.
+        animation.finish();
+        wakeEventTimer();
+        return false;
+    }
+    animationShown = animation.progress(now);
+    return true;
+}
+
+std::vector<presentation::ShownCell> TarnelAppDelegate::showMovingColumns(
+    std::vector<presentation::ShownCell>& shown, const std::vector<presentation::ShownCell>& cached,
+    uint32_t rows) const {
+    // What the frame is compared by: the cache's own cells in the columns in motion, which
+    // are redrawn whole anyway.
+    std::vector<presentation::ShownCell> compared = shown;
+    for (const auto& [first, last] : animation.crossedRuns())
+        for (size_t i = static_cast<size_t>(first) * rows;
+             i < static_cast<size_t>(last + 1) * rows && i < shown.size(); ++i) {
+            shown[i] = inMotion();
+            compared[i] = i < cached.size() ? cached[i] : inMotion();
+        }
+    return compared;
+}
+
+std::optional<std::vector<presentation::Rect>> TarnelAppDelegate::withMovingColumns(
+    std::vector<presentation::Rect> dirty, const GameInfo& game, float modelReach) const {
+    const presentation::BoardLayout l = presentation::layoutFor(game);
+    const presentation::Overhang o = presentation::overhangFor(l, modelReach);
+    const uint32_t rows = game.boardSpec.boardHeight;
+    for (const auto& [first, last] : animation.crossedRuns())
+        dirty.push_back({first * l.cellWidth + l.leftEdge - o.left, l.margin - o.bottom,
+                         last * l.cellWidth + l.leftEdge + l.pieceWidth + o.right,
+                         (rows - 1) * l.cellHeight + l.margin + l.pieceHeight + o.top});
+    // As for any frame: many rectangles, or more than half the window, and it is drawn whole.
+    float area = 0;
+    for (const presentation::Rect& r : dirty) area += r.area();
+    if (dirty.size() > 64 || area > winWidth * winHeight / 2) return std::nullopt;
+    return dirty;
+}
+
+void TarnelAppDelegate::drawMovingPieces(const GameInfo& game, Sprite*& model,
+                                         const presentation::Rect* clip, float modelReach) {
+    const presentation::BoardLayout l = presentation::layoutFor(game);
+    const presentation::Overhang o = presentation::overhangFor(l, modelReach);
+    // What goes first, under what falls and slides over its cell.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const features::PieceMotion& m : animation.motions()) {
+            if ((m.kind == features::PieceMotion::Kind::Goes) != (pass == 0)) continue;
+            const features::PiecePlace at = features::placeAt(m, animationShown);
+            if (at.scale <= 0) continue;
+            const float X = at.x * l.cellWidth + l.leftEdge, Y = at.y * l.cellHeight + l.margin;
+            if (clip && !clip->intersects({X - o.left, Y - o.bottom, X + l.pieceWidth + o.right,
+                                           Y + l.pieceHeight + o.top}))
+                continue;
+            if (at.scale >= 1) {
+                drawPiece(m.piece, X, Y, l.pieceWidth, l.pieceHeight, model);
+                continue;
+            }
+            // Shrinking (or growing) about the middle of its cell, lit as a whole piece is.
+            const float cx = X + l.pieceWidth / 2, cy = Y + l.pieceHeight / 2;
+            glPushAttrib(GL_ENABLE_BIT);
+            glEnable(GL_NORMALIZE);
+            glPushMatrix();
+            glTranslatef(cx, cy, 0);
+            glScalef(at.scale, at.scale, at.scale);
+            glTranslatef(-cx, -cy, 0);
+            drawPiece(m.piece, X, Y, l.pieceWidth, l.pieceHeight, model);
+            glPopMatrix();
+            glPopAttrib();
+        }
+}
+
+void TarnelAppDelegate::setAnimateMoves(bool on) {
+    if (on == animateMoves) return;
+    animateMoves = on;
+    if (!on) finishMoveAnimation();
+    updateGameMenu();
+    settingsChanged();
+}
