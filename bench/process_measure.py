@@ -20,6 +20,9 @@
   hover to frame  the pointer moved (XTest) from a piece of one colour onto a region of two
                   or more of another -> the first screenshot of that cell (its outline) that
                   differs from the one before the move
+  removal         the space bar to the first changed frame of the score, and the CPU time of
+                  the 300 ms after it (the removal in motion), with Animate Moves on (the
+                  default) and off (a game of its own, its setting off in the settings file)
 
 A measurement, not a test: it prints figures and fails only when the game cannot be driven.
 Talks to the X server through libX11 and libXtst with ctypes (what xdotool itself uses), so
@@ -235,8 +238,8 @@ def wait_for(what, predicate, timeout=20.0, interval=0.002):
 
 
 class Game:
-    def __init__(self, x, exe, folder):
-        self.x, self.exe, self.folder = x, exe, folder
+    def __init__(self, x, exe, folder, env=None):
+        self.x, self.exe, self.folder, self.env = x, exe, folder, env
         self.proc = None
         self.log = None
 
@@ -246,7 +249,7 @@ class Game:
         self.log = open(os.path.join(self.folder, "game.log"), "w")
         t0 = time.perf_counter_ns()
         self.proc = subprocess.Popen([self.exe], cwd=self.folder, stdout=self.log,
-                                     stderr=subprocess.STDOUT)
+                                     stderr=subprocess.STDOUT, env=self.env)
         while True:
             window, t_map = self.x.next_map(20)
             if window is None:
@@ -522,6 +525,12 @@ def hover_to_frame(game, cells, target):
 # --------------------------------------------------------------------------------------------
 
 
+def forget_saved_game(folder):
+    saved = os.path.join(folder, "SavedGame.dict")
+    if os.path.exists(saved):
+        os.remove(saved)
+
+
 def summary(values):
     return {"median": statistics.median(values), "min": min(values), "max": max(values),
             "runs": len(values)}
@@ -545,10 +554,20 @@ def main():
     folder = tempfile.mkdtemp(prefix="tarnel-measure-")
     exe = os.path.join(folder, "tarnel")
     shutil.copy2(args.game, exe)
+    # A folder and settings of their own for the games with Animate Moves off.
+    no_motion = os.path.join(folder, "no-motion")
+    no_motion_config = os.path.join(no_motion, "config")
+    os.makedirs(os.path.join(no_motion_config, "tarnel"))
+    with open(os.path.join(no_motion_config, "tarnel", "tarnel.conf"), "w") as f:
+        f.write("[General]\nAnimateMoves=false\n")
+    no_motion_exe = os.path.join(no_motion, "tarnel")
+    shutil.copy2(args.game, no_motion_exe)
     results = {"startup_mapped_ms": [], "startup_painted_ms": [], "rss_selection_mib": [],
                "idle_cpu_percent": [], "rss_play_mib": [], "click_to_frame_ms": [],
                "hover_to_frame_ms": [], "start_to_board_ms": [],
                "spinning_cpu_percent": [], "threads": [], "removal_to_frame_ms": [],
+               "removal_cpu_percent": [], "removal_to_frame_off_ms": [],
+               "removal_cpu_off_percent": [],
                "stable_ms": [], "peer_stable_ms": [], "peer_click_ms": [],
                "swell_stable_ms": [], "swell_board_ms": [], "swell_click_ms": [],
                "swell_rss_board_mib": []}
@@ -560,6 +579,8 @@ def main():
         first.stop()
 
         for i in range(args.runs):
+            # Each game starts on a fresh board, not on the one the last left in progress.
+            forget_saved_game(folder)
             g = Game(x, exe, folder)
             mapped, painted, geo = g.launch()
             results["startup_mapped_ms"].append(mapped / 1e6)
@@ -569,6 +590,17 @@ def main():
             if i < args.play_runs:
                 play(g, geo, args, results)
             g.stop()
+            if i < args.play_runs:
+                # The same removal with Animate Moves off: one changed frame. In a folder of
+                # its own, where no game left in progress waits to be continued.
+                forget_saved_game(no_motion)
+                g = Game(x, no_motion_exe, no_motion,
+                         env=dict(os.environ, XDG_CONFIG_HOME=no_motion_config))
+                _, _, geo = g.launch()
+                cells = g.start_zorede(geo)
+                time.sleep(1.0)
+                measure_removal(g, pairs(cells), results, "_off")
+                g.stop()
             # The same screen-polling method, the game and its peer in turns.
             proc, log, _, ns = launch_stable(x, [exe], folder)
             results["stable_ms"].append(ns / 1e6)
@@ -633,8 +665,17 @@ def play(g, geo, args, results):
         g.x.move(*g.centre(*cell))
         g.x.press_release()  # deselected again
         time.sleep(0.3)
-    # One removal (timed to the first changed frame of the score), then the peak of the
-    # whole run.
+    # One removal, then the peak of the whole run.
+    measure_removal(g, candidates, results, "")
+    time.sleep(1.0)
+    results["rss_play_mib"].append(status_kib(pid, "VmHWM") / 1024)
+
+
+def measure_removal(g, candidates, results, suffix):
+    """A region selected and removed: ms from the space bar to the first changed frame of the
+    score, and the CPU of the 300 ms after it (the motion, when it is on)."""
+    if not candidates:
+        raise RuntimeError("no region of two or more on the board")
     g.x.move(*g.centre(*candidates[0]))
     g.x.press_release()
     time.sleep(0.3)
@@ -643,15 +684,18 @@ def play(g, geo, args, results):
     ox, oy = g.origin
     rect = (ox + 890, oy, 120, 35)
     before, _ = g.x.grab(*rect)
+    c0 = cpu_ns(g.proc.pid)
     g.x.key(0x20)  # XK_space, through XTest as the clicks
     t0 = time.perf_counter_ns()
     while time.perf_counter_ns() - t0 < 2_000_000_000:
         now, _ = g.x.grab(*rect)
         if now != before:
-            results["removal_to_frame_ms"].append((time.perf_counter_ns() - t0) / 1e6)
+            results["removal_to_frame" + suffix + "_ms"].append(
+                (time.perf_counter_ns() - t0) / 1e6)
             break
-    time.sleep(1.0)
-    results["rss_play_mib"].append(status_kib(pid, "VmHWM") / 1024)
+    time.sleep(max(0.0, 0.3 - (time.perf_counter_ns() - t0) / 1e9))
+    c1, t1 = cpu_ns(g.proc.pid), time.perf_counter_ns()
+    results["removal_cpu" + suffix + "_percent"].append(100.0 * (c1 - c0) / (t1 - t0))
 
 
 if __name__ == "__main__":
