@@ -76,14 +76,18 @@ def play_once(game_src, shots, language, name):
     env.update(language)
     env["XDG_CONFIG_HOME"] = os.path.join(folder, "config")
     out_path = os.path.join(folder, "stdout.log")
-    with open(out_path, "w") as out:
+    err_path = os.path.join(folder, "stderr.log")
+    with open(out_path, "w") as out, open(err_path, "w") as err:
         game = subprocess.Popen([game_path, "--game", "Zorede", "--board", "4242"], cwd=folder,
-                                env=env, stdout=out, stderr=subprocess.DEVNULL)
+                                env=env, stdout=out, stderr=err)
     seen = {}
     try:
         seen = drive(screen, folder, game, name)
         status = game.wait(30)
         assert status == 0, f"{name}: the game ended with status {status}"
+    except AssertionError as e:
+        with open(err_path) as f:
+            raise AssertionError(f"{e}\n{name}: the game's standard error:\n{f.read()[-3000:]}")
     finally:
         if game.poll() is None:
             game.kill()
@@ -99,10 +103,12 @@ def drive(screen, folder, game, name):
     seen = {}
 
     def game_window():
+        assert game.poll() is None, f"{name}: the game ended with status {game.poll()}"
         found = [w for w in visible_windows() if w[3] == GL_W and w[4] > GL_H]
         return found[0] if found else None
 
-    window = wait_for(f"{name}: the game window", game_window)
+    # A sanitizer build on a busy machine takes its time to start.
+    window = wait_for(f"{name}: the game window", game_window, timeout=60)
     _, gx, gy, gw, gh = window
     ox, oy = view_origin(window)
     with open(os.path.join(folder, "RulesDict.dict"), "rb") as f:
