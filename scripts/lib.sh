@@ -1,6 +1,7 @@
 # Shared by scripts/run and scripts/test.
 RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgl1-mesa-dri freeglut3-dev
-  libplist-dev libxcb1-dev libx11-dev fonts-urw-base35 xvfb xauth imagemagick xdotool x11-utils)
+  libplist-dev libxcb1-dev libx11-dev fonts-urw-base35 xvfb xauth imagemagick xdotool x11-utils
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3-ezdxf
   openbox clang libclang-rt-14-dev ccache sgt-puzzles locales)
 

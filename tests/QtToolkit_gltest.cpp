@@ -1309,6 +1309,8 @@ TEST(Launch, UnderADecimalCommaTheBoardIsTheBoardOfTheCLocale) {
         Environment env = kOnDisplay(x);
         env.emplace_back("LC_ALL", locale);
         env.emplace_back("LOCPATH", testsupport::decimalCommaFolder());
+        // The numbers' locale only: the menus and the status line stay in English.
+        env.emplace_back("LANGUAGE", "en");
         Child game({folder.path("tarnel"), "--game", "Zorede", "--board", "4242"}, env,
                    folder.path("out.txt"), folder.path("err.txt"));
         const std::string id = waitForGameWindow(x.display, 20000);

@@ -88,3 +88,14 @@ add_test(NAME EndToEnd.RemovalsAreSeenInMotion
     ${CMAKE_BINARY_DIR}/e2e-screenshots/motion)
 set_tests_properties(EndToEnd.RemovalsAreSeenInMotion PROPERTIES
   LABELS "e2e" TIMEOUT 300 RUN_SERIAL TRUE)
+
+# The game in German beside the same game in English: the menus, How to Play and the status
+# line in German, the Actions title as it was, the same lines on standard output.
+# German with its decimal comma: the locale the set-up makes, found through LOCPATH.
+add_test(NAME EndToEnd.GermanMenusUnderLanguageDe
+  COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${CMAKE_BINARY_DIR}/locale
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/with-xvfb ${TARNEL_PYTHON3}
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/german_menus.py $<TARGET_FILE:tarnel>
+    ${CMAKE_BINARY_DIR}/e2e-screenshots/german)
+set_tests_properties(EndToEnd.GermanMenusUnderLanguageDe PROPERTIES
+  LABELS "e2e" TIMEOUT 300 RUN_SERIAL TRUE FIXTURES_REQUIRED DecimalCommaLocale)

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "TarnelAppDelegate.h"
+#include "features/Translate.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -194,8 +195,16 @@ void TarnelAppDelegate::performActionCheckBestScores(GameAction* action) {
         // The screen shows the scores that are kept: on disk nothing is new, in memory this
         // run's table holds the score.
         displayScores(shown, path.empty() ? position : -1);
-        toolkit.runAlert(" ", "Your best score could not be saved" + to + ": " + notSaved + ".",
-                         "OK");
+        toolkit.runAlert(
+            " ",
+            where.empty()
+                ? features::fillIn(
+                      toolkit.translate("Alerts", "Your best score could not be saved: %1."),
+                      {notSaved})
+                : features::fillIn(
+                      toolkit.translate("Alerts", "Your best score could not be saved to %1: %2."),
+                      {where, notSaved}),
+            "OK");
     } else {
         displayScores(shown, position);
         if (position != -1) toolkit.runAlert(" ", "You got one of the best scores!", "Sweet!");

@@ -7,10 +7,10 @@ namespace features {
 
 const std::vector<BoardPreset>& boardPresets() {
     static const std::vector<BoardPreset> presets = {
-        {"Small (6 \u00d7 6, 3 colours)", {6, 6, 3}},
-        {"Standard", {}},
-        {"Large (12 \u00d7 10, 5 colours)", {12, 10, 5}},
-        {"Huge (20 \u00d7 15, 6 colours)", {20, 15, 6}},
+        {TARNEL_TRANSLATE_NOOP("BoardSize", "Small (6 \u00d7 6, 3 colours)"), {6, 6, 3}},
+        {TARNEL_TRANSLATE_NOOP("BoardSize", "Standard"), {}},
+        {TARNEL_TRANSLATE_NOOP("BoardSize", "Large (12 \u00d7 10, 5 colours)"), {12, 10, 5}},
+        {TARNEL_TRANSLATE_NOOP("BoardSize", "Huge (20 \u00d7 15, 6 colours)"), {20, 15, 6}},
     };
     return presets;
 }
@@ -22,15 +22,16 @@ size_t boardMenuIndex(const BoardSize& inUse) {
     return presets.size();
 }
 
-std::vector<std::string> boardMenuTitles(const BoardSize& inUse) {
+std::vector<std::string> boardMenuTitles(const BoardSize& inUse, const Translate& translate) {
     std::vector<std::string> titles;
-    for (const BoardPreset& preset : boardPresets()) titles.push_back(preset.title);
+    for (const BoardPreset& preset : boardPresets())
+        titles.push_back(translate("BoardSize", preset.title));
     if (boardMenuIndex(inUse) == boardPresets().size())
-        titles.push_back("Custom (" + std::to_string(inUse.width) + " \u00d7 " +
-                         std::to_string(inUse.height) + ", " + std::to_string(inUse.colours) +
-                         " colours)\u2026");
+        titles.push_back(fillIn(translate("BoardSize", "Custom (%1 \u00d7 %2, %3 colours)\u2026"),
+                                {std::to_string(inUse.width), std::to_string(inUse.height),
+                                 std::to_string(inUse.colours)}));
     else
-        titles.push_back("Custom\u2026");
+        titles.push_back(translate("BoardSize", "Custom\u2026"));
     return titles;
 }
 

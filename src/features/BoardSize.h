@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "features/Translate.h"
+
 namespace features {
 
 struct BoardSize {
@@ -20,13 +22,15 @@ inline constexpr int kColoursMin = 2, kColoursMax = 10;
 
 // Small, Standard, Large, Huge, in the menu's order; Custom... follows them.
 struct BoardPreset {
-    const char* title;
+    const char* title;  // English; boardMenuTitles gives it translated
     BoardSize size;
 };
 const std::vector<BoardPreset>& boardPresets();
 
-// The menu's items: the presets, then "Custom...", which names a custom size in use.
-std::vector<std::string> boardMenuTitles(const BoardSize& inUse);
+// The menu's items: the presets, then "Custom...", which names a custom size in use; in the
+// language `translate` gives.
+std::vector<std::string> boardMenuTitles(const BoardSize& inUse,
+                                         const Translate& translate = untranslated);
 // The item that stands for the size in use: a preset's, else Custom's.
 size_t boardMenuIndex(const BoardSize& inUse);
 

@@ -10,19 +10,16 @@ namespace features {
 
 namespace {
 
-std::string ordinal(int32_t n) {
+// The place in English is an ordinal ("2nd of 20 best"); each ending has its own text, so that
+// a language without them words the place its own way.
+const char* placeText(int32_t n) {
     const int32_t lastTwo = n % 100, last = n % 10;
-    const char* suffix = "th";
     if (lastTwo < 11 || lastTwo > 13) {
-        if (last == 1) suffix = "st";
-        if (last == 2) suffix = "nd";
-        if (last == 3) suffix = "rd";
+        if (last == 1) return TARNEL_TRANSLATE_NOOP("StatusLine", "%1st of %2 best");
+        if (last == 2) return TARNEL_TRANSLATE_NOOP("StatusLine", "%1nd of %2 best");
+        if (last == 3) return TARNEL_TRANSLATE_NOOP("StatusLine", "%1rd of %2 best");
     }
-    return std::to_string(n) + suffix;
-}
-
-std::string counted(uint64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    return TARNEL_TRANSLATE_NOOP("StatusLine", "%1th of %2 best");
 }
 
 // A selected region is one colour, joined edge to edge.
@@ -30,15 +27,11 @@ bool sameColourSelected(const BoardPiece& from, const BoardPiece& to) {
     return to.pieceID != 0 && to.selected && to.color == from.color;
 }
 
-std::string abandonedNote(const std::optional<Abandoned>& abandoned) {
-    if (!abandoned) return {};
-    return " \u00b7 New board (Undo brings back board " + std::to_string(abandoned->board) + ")";
-}
-
 }  // namespace
 
 std::string composeStatusLine(const GameInfo* game, uint32_t boardNumber, const Outcome& outcome,
-                              const std::optional<Abandoned>& abandoned) {
+                              const std::optional<Abandoned>& abandoned,
+                              const Translate& translate) {
     if (!board::hasCells(game)) return {};
     const GameInfo& g = *game;
     const std::vector<BoardPiece>& cells = g.boardSpec.pieces;
@@ -55,27 +48,42 @@ std::string composeStatusLine(const GameInfo* game, uint32_t boardNumber, const 
             [&](uint32_t at) { return seen[at] ? false : (seen[at] = 1, true); }, [](uint32_t) {});
     }
 
-    std::string line = g.gameName + " \u00b7 Board " + std::to_string(boardNumber) + " \u00b7 ";
-    const std::string piecesLeft = counted(left, "piece left", "pieces left");
+    const std::string note =
+        abandoned
+            ? " \u00b7 " + fillIn(translate("StatusLine", "New board (Undo brings back board %1)"),
+                                  {std::to_string(abandoned->board)})
+            : std::string();
+    std::string line = g.gameName + " \u00b7 " +
+                       fillIn(translate("StatusLine", "Board %1"), {std::to_string(boardNumber)}) +
+                       " \u00b7 ";
+    const std::string piecesLeft = fillIn(left == 1 ? translate("StatusLine", "%1 piece left")
+                                                    : translate("StatusLine", "%1 pieces left"),
+                                          {std::to_string(left)});
     if (outcome.over) {
         char score[32];
         snprintf(score, sizeof score, "%" PRId64, static_cast<int64_t>(g.score));
-        line += piecesLeft + " \u00b7 Game over: " + score;
+        line += piecesLeft + " \u00b7 " + fillIn(translate("StatusLine", "Game over: %1"), {score});
+        const std::string places = std::to_string(kRankedPlaces);
         if (outcome.notSaved)
-            line += ", not saved";
+            line += translate("StatusLine", ", not saved");
         else if (outcome.rank && *outcome.rank >= 0)
-            line += ", " + ordinal(*outcome.rank + 1) + " of " + std::to_string(kRankedPlaces) +
-                    " best";
+            line += ", " + fillIn(translate("StatusLine", placeText(*outcome.rank + 1)),
+                                  {std::to_string(*outcome.rank + 1), places});
         else if (outcome.rank)
-            line += ", not among the " + std::to_string(kRankedPlaces) + " best";
-        return line + abandonedNote(abandoned);
+            line += fillIn(translate("StatusLine", ", not among the %1 best"), {places});
+        return line + note;
     }
-    if (selected == 0)
-        line += "nothing selected";
-    else
-        line += counted(selected, "piece", "pieces") + " selected in " +
-                counted(regions, "region", "regions");
-    return line + " \u00b7 " + piecesLeft + abandonedNote(abandoned);
+    if (selected == 0) {
+        line += translate("StatusLine", "nothing selected");
+    } else {
+        const std::string inRegions = fillIn(regions == 1 ? translate("StatusLine", "%1 region")
+                                                          : translate("StatusLine", "%1 regions"),
+                                             {std::to_string(regions)});
+        line += fillIn(selected == 1 ? translate("StatusLine", "%1 piece selected in %2")
+                                     : translate("StatusLine", "%1 pieces selected in %2"),
+                       {std::to_string(selected), inRegions});
+    }
+    return line + " \u00b7 " + piecesLeft + note;
 }
 
 void StatusLine::ranked(int32_t rank, bool notSaved) {

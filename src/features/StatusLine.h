@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "features/Translate.h"
 #include "rules/GameModel.h"
 
 namespace features {
@@ -23,9 +24,11 @@ struct Abandoned {
 };
 
 // The line for the game as it is; "" without a board. With `abandoned` it ends by saying
-// that Undo brings that board back.
+// that Undo brings that board back. Its words are in the language `translate` gives; the
+// game's name stays as the rule set writes it, and every number is a whole one.
 std::string composeStatusLine(const GameInfo* game, uint32_t boardNumber, const Outcome& outcome,
-                              const std::optional<Abandoned>& abandoned = std::nullopt);
+                              const std::optional<Abandoned>& abandoned = std::nullopt,
+                              const Translate& translate = untranslated);
 
 class StatusLine {
   public:

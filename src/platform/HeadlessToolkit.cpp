@@ -198,12 +198,13 @@ void HeadlessToolkit::runAlert(const std::string& title, const std::string& mess
     modalUp = wasUp;
 }
 
-std::optional<std::string> HeadlessToolkit::runOpenPanel() {
+std::optional<std::string> HeadlessToolkit::runOpenPanel(const std::string& /*title*/) {
     ++openPanelRuns;
     return openPanelAnswer;
 }
 
-std::optional<std::string> HeadlessToolkit::runSavePanel(const std::string& name) {
+std::optional<std::string> HeadlessToolkit::runSavePanel(const std::string& name,
+                                                         const std::string& /*title*/) {
     savePanelOffered = name;
     return savePanelAnswer;
 }

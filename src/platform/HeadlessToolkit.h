@@ -153,8 +153,9 @@ class HeadlessToolkit : public Toolkit {
     bool readFile(const std::string& path, std::vector<uint8_t>& out) const override;
     void runAlert(const std::string& title, const std::string& message,
                   const std::string& button) override;
-    std::optional<std::string> runOpenPanel() override;
-    std::optional<std::string> runSavePanel(const std::string& name) override;
+    std::optional<std::string> runOpenPanel(const std::string& title = {}) override;
+    std::optional<std::string> runSavePanel(const std::string& name,
+                                            const std::string& title = {}) override;
     std::unique_ptr<Timer> scheduleRepeatingTimer(double seconds,
                                                   std::function<void(Timer&)> cb) override;
     Menu& mainMenu() override { return menu; }

@@ -1,4 +1,5 @@
 // Alerts and the open panel: modal runs, each inside the one guard that stops the game's timers.
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -63,9 +64,10 @@ void QtToolkit::runAlert(const std::string& title, const std::string& message,
     box.exec();
 }
 
-std::optional<std::string> QtToolkit::runOpenPanel() {
+std::optional<std::string> QtToolkit::runOpenPanel(const std::string& title) {
     ModalGuard guard(*d_);
     QFileDialog dialog(d_->modalParent());
+    if (!title.empty()) dialog.setWindowTitle(QString::fromStdString(title));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -81,15 +83,17 @@ std::optional<std::array<int, 3>> QtToolkit::runBoardSizeDialog(std::array<int, 
     if (applicationEnding()) return std::nullopt;
     ModalGuard guard(*d_);
     QDialog dialog(d_->modalParent());
-    dialog.setWindowTitle(QStringLiteral("Custom Board"));
+    dialog.setWindowTitle(QCoreApplication::translate("Dialogs", "Custom Board"));
     auto* form = new QFormLayout(&dialog);
-    const char* labels[3] = {"&Width:", "&Height:", "&Colours:"};
+    const char* labels[3] = {QT_TRANSLATE_NOOP("Dialogs", "&Width:"),
+                             QT_TRANSLATE_NOOP("Dialogs", "&Height:"),
+                             QT_TRANSLATE_NOOP("Dialogs", "&Colours:")};
     QSpinBox* boxes[3] = {};
     for (int i = 0; i < 3; ++i) {
         boxes[i] = new QSpinBox(&dialog);
         boxes[i]->setRange(least[i], most[i]);
         boxes[i]->setValue(start[i]);
-        form->addRow(QString::fromLatin1(labels[i]), boxes[i]);
+        form->addRow(QCoreApplication::translate("Dialogs", labels[i]), boxes[i]);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -101,9 +105,11 @@ std::optional<std::array<int, 3>> QtToolkit::runBoardSizeDialog(std::array<int, 
     return std::array<int, 3>{boxes[0]->value(), boxes[1]->value(), boxes[2]->value()};
 }
 
-std::optional<std::string> QtToolkit::runSavePanel(const std::string& name) {
+std::optional<std::string> QtToolkit::runSavePanel(const std::string& name,
+                                                   const std::string& title) {
     ModalGuard guard(*d_);
     QFileDialog dialog(d_->modalParent());
+    if (!title.empty()) dialog.setWindowTitle(QString::fromStdString(title));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.selectFile(QString::fromStdString(name));

@@ -30,6 +30,7 @@
 #include "platform/HeadlessToolkit.h"
 #include "platform/Plist.h"
 #include "platform/QtToolkit.h"
+#include "platform/QtTranslations.h"
 
 #ifndef TARNEL_VERSION
 #define TARNEL_VERSION "0"
@@ -65,50 +66,65 @@ std::optional<uint32_t> boardNumber(const std::string& text) {
     return static_cast<uint32_t>(n);
 }
 
-CommandLine parseCommandLine(int argc, char** argv) {
+// `translated`: the help's own texts are in the player's language (an application object with
+// the translations installed exists).
+CommandLine parseCommandLine(int argc, char** argv, bool translated = false) {
     CommandLine cl;
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(
+    parser.setApplicationDescription(
         platform::filesInXdgData()
-            ? "Tarnel, a puzzle game of tile boards. Its games are rule sets in RulesDict.dict, in "
-              "$XDG_DATA_HOME/tarnel (~/.local/share/tarnel); without options the selection "
-              "window offers them."
-            : "Tarnel, a puzzle game of tile boards. Its games are rule sets in RulesDict.dict, "
-              "beside the game; without options the selection window offers them."));
+            ? QCoreApplication::translate(
+                  "CommandLine",
+                  "Tarnel, a puzzle game of tile boards. Its games are rule sets in "
+                  "RulesDict.dict, in "
+                  "$XDG_DATA_HOME/tarnel (~/.local/share/tarnel); without options the selection "
+                  "window offers them.")
+            : QCoreApplication::translate(
+                  "CommandLine",
+                  "Tarnel, a puzzle game of tile boards. Its games are rule sets in "
+                  "RulesDict.dict, "
+                  "beside the game; without options the selection window offers them."));
     // Qt's own options (-platform, -display, ...) come with one dash, as Qt reads them.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption check(
         QStringLiteral("check"),
-        QStringLiteral("Check a rules file (the game's own when no FILE is given) without "
-                       "starting the game: every value the game cannot use is listed with its "
-                       "rule set and key path. Exits with 0 when there is nothing to report, "
-                       "1 otherwise."));
+        QCoreApplication::translate(
+            "CommandLine",
+            "Check a rules file (the game's own when no FILE is given) without "
+            "starting the game: every value the game cannot use is listed with its "
+            "rule set and key path. Exits with 0 when there is nothing to report, "
+            "1 otherwise."));
     const QCommandLineOption game(
         QStringLiteral("game"),
-        QStringLiteral("Start the rule set NAME (any in the rules file) at once, without the "
-                       "selection window."),
+        QCoreApplication::translate(
+            "CommandLine",
+            "Start the rule set NAME (any in the rules file) at once, without the "
+            "selection window."),
         QStringLiteral("NAME"));
-    const QCommandLineOption board(QStringLiteral("board"),
-                                   QStringLiteral("Start with board number N (0 or more)."),
-                                   QStringLiteral("N"));
+    const QCommandLineOption board(
+        QStringLiteral("board"),
+        QCoreApplication::translate("CommandLine", "Start with board number N (0 or more)."),
+        QStringLiteral("N"));
     parser.addOption(check);
     parser.addOption(game);
     parser.addOption(board);
     const QCommandLineOption size(
         QStringLiteral("size"),
-        QStringLiteral("Play boards W wide and H high in C colours (e.g. 12x10x5), or "
-                       "'Standard' for the rule set as written."),
+        QCoreApplication::translate("CommandLine",
+                                    "Play boards W wide and H high in C colours (e.g. 12x10x5), or "
+                                    "'Standard' for the rule set as written."),
         QStringLiteral("WxHxC"));
     parser.addOption(size);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("A rules file to play (its first rule set, or the one --game "
-                       "names), or to check with --check."),
+        QCoreApplication::translate("CommandLine",
+                                    "A rules file to play (its first rule set, or the one --game "
+                                    "names), or to check with --check."),
         QStringLiteral("[FILE]"));
 
     // Accepted and left to Qt, which reads them from the arguments as well.
@@ -137,8 +153,14 @@ CommandLine parseCommandLine(int argc, char** argv) {
         return cl;
     }
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        if (!translated) {
+            // The usage line names the program as called; the help is in the player's
+            // language.
+            QCoreApplication core(argc, argv);
+            platform::installTranslations(core);
+            return parseCommandLine(argc, argv, true);
+        }
         cl.mode = CommandLine::Mode::Help;
-        QCoreApplication core(argc, argv);  // the usage line names the program as called
         cl.helpText = parser.helpText().toStdString();
         return cl;
     }
@@ -449,6 +471,8 @@ int platform::runApplication(int argc, char** argv, Application& application) {
 
     QApplication app(argc, argv);
     probe.close();
+    // Our own texts, and Qt's, in the player's language; stdout stays English.
+    installTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     QApplication::setApplicationVersion(QStringLiteral(TARNEL_VERSION));
     // The desktop matches the windows to the menu entry by this name (on Wayland only so), and

@@ -63,7 +63,10 @@ class QtMenuItem : public MenuItem {
         QString text = QString::fromStdString(title_).replace(QLatin1Char('&'), "&&");
         if (!key_.empty() && mask_ == 0) {
             action->setShortcut(QKeySequence());
-            text += QLatin1Char('\t') + keyLabel(key_);
+            // In the player's language, as Qt names the keys of shortcuts.
+            const QKeySequence bare = keySequence(key_, 0);
+            text += QLatin1Char('\t') +
+                    (bare.isEmpty() ? keyLabel(key_) : bare.toString(QKeySequence::NativeText));
         } else if (!key_.empty()) {
             action->setShortcut(keySequence(key_, mask_));
         } else {

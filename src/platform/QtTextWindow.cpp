@@ -1,6 +1,7 @@
 // Help on Qt: About in the application menu, the Help menu after "Actions" (How to Play, F1),
 // and the text window both are shown in: beside the game, not modal, so play goes on.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -19,15 +20,15 @@
 namespace platform {
 
 void QtToolkit::Impl::addHelpMenu(QMenu* appMenu) {
-    QAction* about = new QAction(QStringLiteral("About Tarnel"), appMenu);
+    QAction* about = new QAction(QCoreApplication::translate("Menus", "About Tarnel"), appMenu);
     about->setMenuRole(QAction::AboutRole);
     appMenu->insertAction(quitAction, about);
     QObject::connect(about, &QAction::triggered, main, [this] {
         if (helpCommand) helpCommand(HelpCommand::About);
     });
 
-    QMenu* help = main->menuBar()->addMenu(QStringLiteral("Help"));
-    QAction* howTo = help->addAction(QStringLiteral("How to Play"));
+    QMenu* help = main->menuBar()->addMenu(QCoreApplication::translate("Menus", "Help"));
+    QAction* howTo = help->addAction(QCoreApplication::translate("Menus", "How to Play"));
     howTo->setShortcut(QKeySequence(Qt::Key_F1));
     // From either window, also where no window manager marks one active.
     howTo->setShortcutContext(Qt::ApplicationShortcut);

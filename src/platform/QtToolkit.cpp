@@ -5,6 +5,7 @@
 #include "platform/QtToolkit.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
@@ -48,21 +49,22 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
     d.menu = std::make_unique<QtMenu>();
 
     QMenu* appMenu = bar->addMenu(QStringLiteral("Tarnel"));
-    d.quitAction = appMenu->addAction(QStringLiteral("Quit"));
+    d.quitAction = appMenu->addAction(QCoreApplication::translate("Menus", "Quit"));
     d.quitAction->setMenuRole(QAction::QuitRole);
     // From either window, also where no window manager marks one active.
     d.quitAction->setShortcutContext(Qt::ApplicationShortcut);
     QObject::connect(d.quitAction, &QAction::triggered, d.main, [&d] { d.requestQuit(); });
     auto appItem = std::make_unique<QtMenuItem>(appMenu->menuAction(), "Tarnel");
     appItem->sub = std::make_unique<QtMenu>();
-    appItem->sub->items.push_back(std::make_unique<QtMenuItem>(d.quitAction, "Quit"));
+    appItem->sub->items.push_back(
+        std::make_unique<QtMenuItem>(d.quitAction, d.quitAction->text().toStdString()));
     appItem->sub->items.back()->setKeyEquivalent("q", kModifierCommand);  // Ctrl+Q
     d.items.emplace_back(d.quitAction, appItem->sub->items.back().get());
     d.items.emplace_back(appMenu->menuAction(), appItem.get());
     d.menu->items.push_back(std::move(appItem));
 
     // The Game menu: the commands every game has, whatever its rule set binds.
-    QMenu* gameMenu = bar->addMenu(QStringLiteral("Game"));
+    QMenu* gameMenu = bar->addMenu(QCoreApplication::translate("Menus", "Game"));
     d.gameMenu = std::make_unique<QtMenu>();
     struct GameItem {
         GameCommand command;
@@ -73,35 +75,43 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
     const GameItem gameItems[] = {
         // Escape belongs to the game window (it also leaves the best-score screen): shown
         // beside the item only, like the rule sets' bare keys.
-        {GameCommand::NewBoard, "New Board", "\x1b", 0},
-        {GameCommand::RestartBoard, "Restart This Board", "r", kModifierCommand},
-        {GameCommand::Undo, "Undo", "z", kModifierCommand},
-        {GameCommand::Redo, "Redo", "z", kModifierCommand | kModifierShift},
-        {GameCommand::BestScores, "Best Scores", "h", kModifierCommand},
-        {GameCommand::ChooseGame, "Choose Game\u2026", "g", kModifierCommand},
-        {GameCommand::OpenRulesFile, "Open Rules File\u2026", "o", kModifierCommand},
-        {GameCommand::ReloadRules, "Reload Rules", "r", kModifierCommand | kModifierShift},
+        {GameCommand::NewBoard, QT_TRANSLATE_NOOP("Menus", "New Board"), "\x1b", 0},
+        {GameCommand::RestartBoard, QT_TRANSLATE_NOOP("Menus", "Restart This Board"), "r",
+         kModifierCommand},
+        {GameCommand::Undo, QT_TRANSLATE_NOOP("Menus", "Undo"), "z", kModifierCommand},
+        {GameCommand::Redo, QT_TRANSLATE_NOOP("Menus", "Redo"), "z",
+         kModifierCommand | kModifierShift},
+        {GameCommand::BestScores, QT_TRANSLATE_NOOP("Menus", "Best Scores"), "h", kModifierCommand},
+        {GameCommand::ChooseGame, QT_TRANSLATE_NOOP("Menus", "Choose Game\u2026"), "g",
+         kModifierCommand},
+        {GameCommand::OpenRulesFile, QT_TRANSLATE_NOOP("Menus", "Open Rules File\u2026"), "o",
+         kModifierCommand},
+        {GameCommand::ReloadRules, QT_TRANSLATE_NOOP("Menus", "Reload Rules"), "r",
+         kModifierCommand | kModifierShift},
         // A setting, apart from the commands, with its check mark.
-        {GameCommand::ColourBlindPieces, "Colour-Blind Pieces", "", 0},
+        {GameCommand::ColourBlindPieces, QT_TRANSLATE_NOOP("Menus", "Colour-Blind Pieces"), "", 0},
         // Commands again, shown before the settings (Ctrl+O is Open Rules File's).
-        {GameCommand::SaveGame, "Save Game\u2026", "s", kModifierCommand},
-        {GameCommand::LoadGame, "Load Game\u2026", "l", kModifierCommand},
-        {GameCommand::AnimateMoves, "Animate Moves", "", 0},
+        {GameCommand::SaveGame, QT_TRANSLATE_NOOP("Menus", "Save Game\u2026"), "s",
+         kModifierCommand},
+        {GameCommand::LoadGame, QT_TRANSLATE_NOOP("Menus", "Load Game\u2026"), "l",
+         kModifierCommand},
+        {GameCommand::AnimateMoves, QT_TRANSLATE_NOOP("Menus", "Animate Moves"), "", 0},
     };
     QAction* settings = nullptr;  // the separator before the settings
     for (const GameItem& g : gameItems) {
         if (g.command == GameCommand::ColourBlindPieces) settings = gameMenu->addSeparator();
         // The sizes of the running game's board, filled by the game.
         if (g.command == GameCommand::ChooseGame) {
-            d.boardSizes = gameMenu->addMenu(QStringLiteral("Board"));
+            d.boardSizes = gameMenu->addMenu(QCoreApplication::translate("Menus", "Board"));
             d.boardSizes->setEnabled(false);
         }
         // Every rule set at hand, filled by the game once it has read them.
         if (g.command == GameCommand::OpenRulesFile) {
-            d.otherGames = gameMenu->addMenu(QStringLiteral("Other Games"));
+            d.otherGames = gameMenu->addMenu(QCoreApplication::translate("Menus", "Other Games"));
             d.otherGames->setEnabled(false);
         }
-        QAction* a = gameMenu->addAction(QString::fromUtf8(g.title));
+        const QString title = QCoreApplication::translate("Menus", g.title);
+        QAction* a = gameMenu->addAction(title);
         const bool saveOrLoad =
             g.command == GameCommand::SaveGame || g.command == GameCommand::LoadGame;
         if (saveOrLoad && settings) gameMenu->insertAction(settings, a);
@@ -110,7 +120,7 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
             a->setCheckable(true);
             a->setChecked(true);  // on until the settings say otherwise
         }
-        auto item = std::make_unique<QtMenuItem>(a, g.title);
+        auto item = std::make_unique<QtMenuItem>(a, title.toStdString());
         item->setKeyEquivalent(g.key, g.mask);
         if (g.command == GameCommand::Redo)
             a->setShortcuts({keySequence("z", kModifierCommand | kModifierShift),
@@ -127,7 +137,7 @@ QtToolkit::QtToolkit(Options options) : d_(std::make_unique<Impl>(options)) {
     }
     // Full screen is the window's business, not the game's: no GameCommand, and the view
     // follows the window's size whatever the game does. It stands with the other setting.
-    d.fullScreenAction = gameMenu->addAction(QStringLiteral("Full Screen"));
+    d.fullScreenAction = gameMenu->addAction(QCoreApplication::translate("Menus", "Full Screen"));
     d.fullScreenAction->setCheckable(true);
     d.fullScreenAction->setShortcut(QKeySequence(Qt::Key_F11));
     d.fullScreenAction->setShortcutContext(Qt::ApplicationShortcut);
@@ -247,6 +257,10 @@ void QtToolkit::setStatusText(const std::string& text) {
     QString shown = QString::fromStdString(text);
     if (shown.isRightToLeft()) shown.prepend(kLeftToRightMark);
     d_->status->setText(shown);
+}
+
+std::string QtToolkit::translate(const char* context, const char* text) const {
+    return QCoreApplication::translate(context, text).toStdString();
 }
 
 std::string QtToolkit::statusText() const {

@@ -39,8 +39,9 @@ class QtToolkit : public Toolkit {
     bool readFile(const std::string& path, std::vector<uint8_t>& out) const override;
     void runAlert(const std::string& title, const std::string& message,
                   const std::string& button) override;
-    std::optional<std::string> runOpenPanel() override;
-    std::optional<std::string> runSavePanel(const std::string& name) override;
+    std::optional<std::string> runOpenPanel(const std::string& title = {}) override;
+    std::optional<std::string> runSavePanel(const std::string& name,
+                                            const std::string& title = {}) override;
     std::unique_ptr<Timer> scheduleRepeatingTimer(double seconds,
                                                   std::function<void(Timer&)> callback) override;
     Menu& mainMenu() override;
@@ -61,6 +62,7 @@ class QtToolkit : public Toolkit {
                                                          std::array<int, 3> most) override;
     void setStatusText(const std::string& text) override;
     std::string statusText() const override;
+    std::string translate(const char* context, const char* text) const override;
     GameWindow* createGameWindow(int width, int height) override;
     GameWindow* gameWindow() override;
     SelectionWindow& selectionWindow() override;

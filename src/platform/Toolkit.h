@@ -194,11 +194,13 @@ class Toolkit {
     // is up (the modal guard stops and restarts them).
     virtual void runAlert(const std::string& title, const std::string& message,
                           const std::string& button) = 0;
-    // Modal open panel; the chosen path, or nothing when cancelled.
-    virtual std::optional<std::string> runOpenPanel() = 0;
+    // Modal open panel, titled `title` (the toolkit's own title when empty); the chosen path,
+    // or nothing when cancelled.
+    virtual std::optional<std::string> runOpenPanel(const std::string& title = {}) = 0;
     // Modal save panel offering `name` in the folder last used; the chosen path, or nothing
     // when cancelled.
-    virtual std::optional<std::string> runSavePanel(const std::string& name) = 0;
+    virtual std::optional<std::string> runSavePanel(const std::string& name,
+                                                    const std::string& title = {}) = 0;
 
     // A repeating timer on the main thread. It stops while a modal alert or panel is up. One
     // of a millisecond or less runs each time the event loop is free.
@@ -264,6 +266,11 @@ class Toolkit {
     }
     virtual std::string settingsProblem() const { return {}; }
     virtual std::string settingsLocation() const { return {}; }
+
+    // An interface text of our own in the player's language: `text` (UTF-8, English) as the
+    // translation loaded at start-up gives it for `context`, or `text` itself when there is
+    // none. Texts of the game's design and of rule sets never pass through here.
+    virtual std::string translate(const char* /*context*/, const char* text) const { return text; }
 
     // Current time, and a date formatted with a pattern such as "MMM dd, yyyy HH:mm".
     virtual plist::Date now() const = 0;

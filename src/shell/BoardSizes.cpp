@@ -16,8 +16,11 @@ void TarnelAppDelegate::updateBoardMenu() {
     // Before a game the choice waits for the next one; a running game whose board is laid out
     // by its rule set keeps it as written.
     const bool enabled = !gameInfo || !currentRules || rules::fillsAtRandom(*currentRules);
-    toolkit.setBoardSizes(features::boardMenuTitles(boardSize), features::boardMenuIndex(boardSize),
-                          enabled);
+    toolkit.setBoardSizes(features::boardMenuTitles(boardSize,
+                                                    [this](const char* context, const char* text) {
+                                                        return toolkit.translate(context, text);
+                                                    }),
+                          features::boardMenuIndex(boardSize), enabled);
 }
 
 void TarnelAppDelegate::chooseBoardSize(size_t index) {

@@ -161,8 +161,9 @@ void TarnelAppDelegate::chooseGame() {
 std::string TarnelAppDelegate::statusLine() const {
     std::optional<features::Abandoned> thrownAway;
     if (abandoned.has()) thrownAway = features::Abandoned{abandoned.number()};
-    return features::composeStatusLine(gameInfo.get(), boardNumbers.shown(),
-                                       status.outcome(history.movesClosed()), thrownAway);
+    return features::composeStatusLine(
+        gameInfo.get(), boardNumbers.shown(), status.outcome(history.movesClosed()), thrownAway,
+        [this](const char* context, const char* text) { return toolkit.translate(context, text); });
 }
 
 void TarnelAppDelegate::updateStatusLine() {

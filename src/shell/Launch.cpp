@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "TarnelAppDelegate.h"
+#include "features/Translate.h"
 #include "presentation/FrameCache.h"
 #include "shell/GLState.h"
 
@@ -115,8 +116,11 @@ bool TarnelAppDelegate::initWindow() {
     if (!gameWindow) {
         // Without a context (or the bitmap font) nothing can be drawn; the run ends here.
         std::fprintf(stderr, "tarnel: no OpenGL context could be made; quitting.\n");
-        toolkit.runAlert("Tarnel cannot start",
-                         "No OpenGL context could be made, so the game cannot be drawn.", "OK");
+        toolkit.runAlert(
+            toolkit.translate("Alerts", "Tarnel cannot start"),
+            toolkit.translate("Alerts",
+                              "No OpenGL context could be made, so the game cannot be drawn."),
+            "OK");
         launch.failed();
         return false;
     }

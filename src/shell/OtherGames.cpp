@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "TarnelAppDelegate.h"
+#include "features/Translate.h"
 
 namespace {
 
@@ -67,10 +68,13 @@ void TarnelAppDelegate::alertRulesProblems(const RulesFileCheck& check, bool pri
         std::printf("%s\n", check.summary.c_str());
     }
     if (check.lines.size() > kProblemsShown)
-        text += "... and " + std::to_string(check.lines.size() - kProblemsShown) +
-                " more (tarnel --check lists them all)\n";
+        text += features::fillIn(
+                    toolkit.translate("Alerts", "... and %1 more (tarnel --check lists them all)"),
+                    {std::to_string(check.lines.size() - kProblemsShown)}) +
+                "\n";
     text += "\n" + check.summary;
-    toolkit.runAlert(check.rules ? "Problems in the rules file" : "Cannot open the rules file",
+    toolkit.runAlert(check.rules ? toolkit.translate("Alerts", "Problems in the rules file")
+                                 : toolkit.translate("Alerts", "Cannot open the rules file"),
                      text, "OK");
 }
 
@@ -107,7 +111,8 @@ int TarnelAppDelegate::openRulesFile(const std::string& path, const std::string&
 }
 
 void TarnelAppDelegate::chooseRulesFile() {
-    const std::optional<std::string> path = toolkit.runOpenPanel();
+    const std::optional<std::string> path =
+        toolkit.runOpenPanel(toolkit.translate("Dialogs", "Open Rules File"));
     if (path) openRulesFile(*path);
 }
 
@@ -150,8 +155,11 @@ int TarnelAppDelegate::reloadRules() {
         listOtherGames();
         if (chosen && !currentRules) {
             toolkit.runAlert(
-                "The game is gone from the rules file",
-                "The rules file " + path + " no longer holds the rule set \"" + ruleSet + "\".",
+                toolkit.translate("Alerts", "The game is gone from the rules file"),
+                features::fillIn(toolkit.translate("Alerts",
+                                                   "The rules file %1 no longer holds the rule set "
+                                                   "\"%2\"."),
+                                 {path, ruleSet}),
                 "OK");
             return 2;
         }

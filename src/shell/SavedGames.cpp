@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "TarnelAppDelegate.h"
+#include "features/Translate.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -201,8 +202,11 @@ bool TarnelAppDelegate::resumeSavedGame() {
     }
     if (!problem.empty())
         toolkit.runAlert(" ",
-                         "The saved game of \"" + game + "\" could not be continued: " + problem +
-                             ". A fresh board is dealt.",
+                         features::fillIn(toolkit.translate("Alerts",
+                                                            "The saved game of \"%1\" could not "
+                                                            "be continued: %2. A fresh board is "
+                                                            "dealt."),
+                                          {game, problem}),
                          "OK");
     return resumed;
 }
@@ -219,8 +223,11 @@ std::string TarnelAppDelegate::saveGameTo(const std::string& path) {
     }
     if (!notSaved.empty()) {
         printf("Could not save the game to %s: %s\n", path.c_str(), notSaved.c_str());
-        toolkit.runAlert(" ", "The game could not be saved to " + path + ": " + notSaved + ".",
-                         "OK");
+        toolkit.runAlert(
+            " ",
+            features::fillIn(toolkit.translate("Alerts", "The game could not be saved to %1: %2."),
+                             {path, notSaved}),
+            "OK");
     }
     return notSaved;
 }
@@ -262,8 +269,11 @@ std::string TarnelAppDelegate::loadGameFrom(const std::string& path) {
     }
     if (!problem.empty()) {
         printf("Could not load the game in %s: %s\n", path.c_str(), problem.c_str());
-        toolkit.runAlert(" ", "The game in " + path + " could not be loaded: " + problem + ".",
-                         "OK");
+        toolkit.runAlert(
+            " ",
+            features::fillIn(toolkit.translate("Alerts", "The game in %1 could not be loaded: %2."),
+                             {path, problem}),
+            "OK");
         return problem;
     }
     currentRules = rules;
@@ -275,10 +285,13 @@ std::string TarnelAppDelegate::loadGameFrom(const std::string& path) {
 
 void TarnelAppDelegate::chooseSaveGameFile() {
     if (!gameInfo) return;
-    if (const std::optional<std::string> path = toolkit.runSavePanel(gameInfo->gameName + ".dict"))
+    if (const std::optional<std::string> path = toolkit.runSavePanel(
+            gameInfo->gameName + ".dict", toolkit.translate("Dialogs", "Save Game")))
         saveGameTo(*path);
 }
 
 void TarnelAppDelegate::chooseLoadGameFile() {
-    if (const std::optional<std::string> path = toolkit.runOpenPanel()) loadGameFrom(*path);
+    if (const std::optional<std::string> path =
+            toolkit.runOpenPanel(toolkit.translate("Dialogs", "Load Game")))
+        loadGameFrom(*path);
 }

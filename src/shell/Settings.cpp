@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TarnelAppDelegate.h"
+#include "features/Translate.h"
 #include "features/PiecePalette.h"
 
 namespace {
@@ -143,8 +144,11 @@ void TarnelAppDelegate::settingsChanged() {
         const std::string where = toolkit.settingsLocation();
         printf("Settings could not be saved to %s: %s\n", where.c_str(), notSaved.c_str());
         toolkit.runAlert(" ",
-                         "Your settings could not be saved to " + where + ": " + notSaved +
-                             ". They hold until the game ends.",
+                         features::fillIn(toolkit.translate("Alerts",
+                                                            "Your settings could not be saved to "
+                                                            "%1: %2. They hold until the game "
+                                                            "ends."),
+                                          {where, notSaved}),
                          "OK");
     }
 }
