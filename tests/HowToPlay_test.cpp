@@ -155,7 +155,8 @@ TEST_F(HelpItems, HowToPlayShowsTheChosenGameThenTheRunningOneAndAboutTheBuild) 
     EXPECT_EQ(tk.textWindows[2].title, "About Tarnel");
     const std::string& about = tk.textWindows[2].text;
     EXPECT_EQ(about.rfind("Tarnel\nVersion " + projectVersion() + "\n", 0), 0u) << about;
-    EXPECT_NE(about.find("Copyright (C) 2026 the Tarnel developers"), std::string::npos);
+    EXPECT_NE(about.find("Copyright (C) 2026 the Tarnel developers\nAll rights reserved.\n"),
+              std::string::npos);
     EXPECT_NE(about.find("Files: " + folder.path() + "\n"), std::string::npos) << about;
 }
 

@@ -356,6 +356,10 @@
         <translation>Copyright (C) 2026 die Tarnel-Entwickler</translation>
     </message>
     <message>
+        <source>All rights reserved.</source>
+        <translation>Alle Rechte vorbehalten.</translation>
+    </message>
+    <message>
         <source>Files: %1</source>
         <translation>Dateien: %1</translation>
     </message>

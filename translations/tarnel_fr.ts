@@ -356,6 +356,10 @@
         <translation>Copyright (C) 2026 les développeurs de Tarnel</translation>
     </message>
     <message>
+        <source>All rights reserved.</source>
+        <translation>Tous droits réservés.</translation>
+    </message>
+    <message>
         <source>Files: %1</source>
         <translation>Fichiers&#xa0;: %1</translation>
     </message>

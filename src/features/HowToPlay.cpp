@@ -172,7 +172,9 @@ std::string composeAbout(const std::string& version, const std::string& filesFol
                      "A puzzle game for tile boards: the games it plays are rule sets in a file "
                      "of its own, not written into the program.") +
            "\n\n";
-    out += translate("HowToPlay", "Copyright (C) 2026 the Tarnel developers") + "\n\n";
+    out += translate("HowToPlay", "Copyright (C) 2026 the Tarnel developers") + "\n";
+    // The package grants no licence beyond its copyright: the line says so.
+    out += translate("HowToPlay", "All rights reserved.") + "\n\n";
     out += fillIn(translate("HowToPlay", "Files: %1"),
                   {filesFolder.empty() ? translate("HowToPlay", "none (kept in memory)")
                                        : filesFolder}) +
