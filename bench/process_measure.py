@@ -758,6 +758,10 @@ def settle(x, rect, timeout=5.0):
 def launch_board(x, exe, folder, n):
     """Starts the game on an N x N board at once (--game, --size, --board); returns the
     process, the board, and ns from exec to every sampled cell shown on screen."""
+    # Each game starts on board 7 afresh, not on the game the last one kept at quit.
+    saved = os.path.join(folder, "SavedGame.dict")
+    if os.path.exists(saved):
+        os.remove(saved)
     x.watch_maps()
     log = open(os.path.join(folder, f"game-{n}.log"), "w")
     argv = [exe, "--game", "Zorede", "--board", "7", "--size", f"{n}x{n}x{PEER_COLOURS}"]

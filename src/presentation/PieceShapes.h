@@ -25,9 +25,9 @@ void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h,
                     const ModelTurn* turn);
 
 // Unselected shape-1 pieces too small for the model, drawn as drawPieceShape draws them (flat
-// squares of their colour) but all between one glBegin and glEnd: the state changes around
-// each square otherwise make the renderer flush it as a draw of its own, which costs more
-// than the square at 255 x 255. The caller adds pieces in drawing order and flushes before
+// squares of their colour) but thousands between one glBegin and glEnd: the state changes
+// around each square otherwise make the renderer flush it as a draw of its own, which costs
+// more than the square at 255 x 255. The caller adds pieces in drawing order and flushes before
 // it draws anything else itself, so the order of everything drawn stays that of one by one.
 class FlatSquares {
   public:
@@ -39,6 +39,7 @@ class FlatSquares {
 
   private:
     bool open_ = false, lighting_ = false;
+    unsigned count_ = 0;
 };
 
 // The colour-blind palette's mark of the piece's colour, over whatever the piece is: white
