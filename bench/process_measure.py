@@ -21,11 +21,19 @@
                   or more of another -> the first screenshot of that cell (its outline) that
                   differs from the one before the move
 
+  board sizes     with --sizes 8,64,128,255: Zorede's rules on N x N boards (--game, --size,
+                  --board 7), each game beside Tatham's Same Game at the same size
+                  (SAMEGAME_TILESIZE near the game's cell): exec to the board painted, click
+                  and space (removal) to the first changed frame, the peer's second click
+                  (its removal), CPU while a region spins, peak RSS with the board shown, and
+                  the RSS growth per removal over a long game of quick clicks and spaces
+
 A measurement, not a test: it prints figures and fails only when the game cannot be driven.
 Talks to the X server through libX11 and libXtst with ctypes (what xdotool itself uses), so
 that screenshots of a small region can be taken every fraction of a millisecond.
 
 Usage: process_measure.py <path of tarnel> [--runs N] [--idle-seconds S] [--json FILE]
+                          [--sizes LIST] [--size-runs N] [--removals N]
 """
 import argparse
 import ctypes
@@ -242,6 +250,10 @@ class Game:
 
     def launch(self):
         """Starts the game; returns (ns to mapped, ns to painted, selection geometry)."""
+        # Start deals a fresh board, not the one the last run kept at quit.
+        saved = os.path.join(self.folder, "SavedGame.dict")
+        if os.path.exists(saved):
+            os.remove(saved)
         self.x.watch_maps()
         self.log = open(os.path.join(self.folder, "game.log"), "w")
         t0 = time.perf_counter_ns()
