@@ -859,7 +859,7 @@ def play_size(x, exe, folder, n, args, res):
             x.press_release()  # let go
             time.sleep(0.3)
         res.pop("_spun", None)
-        # Removals: space to the score changed on screen, the first few timed with the board at
+        # Removals: space to the score changed on screen, the first five timed with the board at
         # rest; then a long game, as quick a series of clicks and spaces as the board allows,
         # with the resident size after each.
         score = (ox + 890, oy, 120, 35)
@@ -868,13 +868,13 @@ def play_size(x, exe, folder, n, args, res):
             if not cand:
                 break
             cell = cand[(k * 7919) % len(cand)]
-            if k < 3:
+            if k < 5:
                 time.sleep(0.3)
             took = remove_once(x, board, cell, score)
             if took is None:
                 # Nothing removed (the click missed its region): read the board again.
                 x.press_release()
-            elif k < 3:
+            elif k < 5:
                 res["removal_to_frame_ms"].append(took / 1e6)
             if k == 2:
                 res["rss_board_mib"].append(status_kib(pid, "VmHWM") / 1024)
