@@ -122,6 +122,38 @@ BENCHMARK(BM_DrawBoard)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+// A whole frame of an N x N board straight into the window, nothing selected: what a new board
+// costs, and the floor of any frame that must redraw every cell (at 128 and 255 the pieces
+// are flat squares).
+void BM_WholeFrame(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    setBoard(side, side, false);
+    TarnelAppDelegate& c = scene().controller;
+    if (!scene().gl.ok()) {
+        state.SkipWithError("no OpenGL context (run on an X server)");
+        return;
+    }
+    c.directFrames = true;
+    c.drawBoard();
+    glFinish();
+    for (auto _ : state) {
+        c.drawBoard();
+        glFinish();
+    }
+    c.directFrames = false;
+    state.counters["per_piece"] =
+        benchmark::Counter(static_cast<double>(side) * side * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WholeFrame)
+    ->ArgName("side")
+    ->Arg(8)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(255)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // Frames of an 8 x 8 board as a game draws them: the whole frame drawn straight into the
 // window (what every frame cost before frames kept what they show), a frame in which one
 // region of two pieces spins (only its cells are redrawn), and a frame that changes nothing.

@@ -24,11 +24,19 @@
                   the 300 ms after it (the removal in motion), with Animate Moves on (the
                   default) and off (a game of its own, its setting off in the settings file)
 
+  board sizes     with --sizes 8,64,128,255: Zorede's rules on N x N boards (--game, --size,
+                  --board 7), each game beside Tatham's Same Game at the same size
+                  (SAMEGAME_TILESIZE near the game's cell): exec to the board painted, click
+                  and space (removal) to the first changed frame, the peer's second click
+                  (its removal), CPU while a region spins, peak RSS with the board shown, and
+                  the RSS growth per removal over a long game of quick clicks and spaces
+
 A measurement, not a test: it prints figures and fails only when the game cannot be driven.
 Talks to the X server through libX11 and libXtst with ctypes (what xdotool itself uses), so
 that screenshots of a small region can be taken every fraction of a millisecond.
 
 Usage: process_measure.py <path of tarnel> [--runs N] [--idle-seconds S] [--json FILE]
+                          [--sizes LIST] [--size-runs N] [--removals N]
 """
 import argparse
 import ctypes
@@ -245,6 +253,10 @@ class Game:
 
     def launch(self):
         """Starts the game; returns (ns to mapped, ns to painted, selection geometry)."""
+        # Start deals a fresh board, not the one the last run kept at quit.
+        saved = os.path.join(self.folder, "SavedGame.dict")
+        if os.path.exists(saved):
+            os.remove(saved)
         self.x.watch_maps()
         self.log = open(os.path.join(self.folder, "game.log"), "w")
         t0 = time.perf_counter_ns()
@@ -359,13 +371,13 @@ class Game:
             self.log.close()
 
 
-def launch_stable(x, argv, folder):
+def launch_stable(x, argv, folder, extra_env=None):
     """Starts a program; ns from exec to its first big window mapped and then painted and
     stable (not one colour, and the same in two screenshots 20 ms apart). The same method
     for the game and for its peer."""
     x.watch_maps()
     log = open(os.path.join(folder, "peer.log"), "w")
-    env = dict(os.environ, HOME=folder)
+    env = dict(os.environ, HOME=folder, **(extra_env or {}))
     t0 = time.perf_counter_ns()
     proc = subprocess.Popen(argv, cwd=folder, stdout=log, stderr=subprocess.STDOUT, env=env)
     while True:
@@ -387,8 +399,10 @@ def launch_stable(x, argv, folder):
     raise RuntimeError(f"{argv[0]}: never painted")
 
 
-def peer_click(x, geo):
-    """ns from a real click in the peer's grid to the first changed screenshot around it."""
+def peer_click(x, geo, removal=None):
+    """ns from a real click in the peer's grid to the first changed screenshot around it.
+    With a list for removal, a second click on the region it selected (which removes it) is
+    timed the same way, into that list."""
     gx, gy, gw, gh = geo
     for fx, fy in ((0.3, 0.3), (0.5, 0.5), (0.7, 0.4), (0.4, 0.7), (0.6, 0.6), (0.2, 0.5)):
         cx, cy = gx + int(gw * fx), gy + int(gh * fy)
@@ -401,7 +415,15 @@ def peer_click(x, geo):
         while time.perf_counter_ns() - t0 < 500_000_000:
             now, _ = x.grab(*rect)
             if now != before:
-                return time.perf_counter_ns() - t0
+                ns = time.perf_counter_ns() - t0
+                if removal is not None:
+                    time.sleep(0.3)
+                    try:
+                        removal.append(ns_to_change(x, rect, x.press_release,
+                                                    "the peer's second click"))
+                    except RuntimeError:
+                        pass
+                return ns
     return None
 
 
@@ -548,6 +570,11 @@ def main():
                     help="Tatham's Same Game, measured in turns with the game")
     ap.add_argument("--swell-foop", default=SWELL_FOOP,
                     help="Swell Foop, measured in turns with the game's play runs ('' skips it)")
+    ap.add_argument("--sizes", default="",
+                    help="square board sizes to play too, e.g. 8,64,128,255 (Zorede's rules)")
+    ap.add_argument("--size-runs", type=int, default=2, help="games per board size")
+    ap.add_argument("--removals", type=int, default=220,
+                    help="removals per game at each board size (fewer if the board runs out)")
     args = ap.parse_args()
 
     x = X()
@@ -571,6 +598,7 @@ def main():
                "stable_ms": [], "peer_stable_ms": [], "peer_click_ms": [],
                "swell_stable_ms": [], "swell_board_ms": [], "swell_click_ms": [],
                "swell_rss_board_mib": []}
+    sized = {}
     try:
         # The first launch writes RulesDict.dict; every later one reads it, as players' do.
         first = Game(x, exe, folder)
@@ -578,6 +606,8 @@ def main():
         time.sleep(0.3)
         first.stop()
 
+        if args.sizes:
+            sized = measure_sizes(x, exe, folder, args)
         for i in range(args.runs):
             # Each game starts on a fresh board, not on the one the last left in progress.
             forget_saved_game(folder)
@@ -627,6 +657,7 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
 
     table = {k: summary(v) for k, v in results.items() if v}
+    table.update(sized)
     for k, v in table.items():
         print(f"{k:24s} median {v['median']:9.3f}  min {v['min']:9.3f}  max {v['max']:9.3f}"
               f"  ({v['runs']} runs)", flush=True)
@@ -696,6 +727,255 @@ def measure_removal(g, candidates, results, suffix):
     time.sleep(max(0.0, 0.3 - (time.perf_counter_ns() - t0) / 1e9))
     c1, t1 = cpu_ns(g.proc.pid), time.perf_counter_ns()
     results["removal_cpu" + suffix + "_percent"].append(100.0 * (c1 - c0) / (t1 - t0))
+
+# --------------------------------------------------------------------------------------------
+# Board sizes: Zorede's rules on square boards of N x N (--size NxNx4, --board 7), each with
+# Tatham's Same Game at the same size, in turns.
+
+PEER_COLOURS = 4
+
+
+class SizedBoard:
+    """Where the cells of an N x N board of square cells lie in the view (the layout of the
+    game's own drawing: margin 10, cells of (768 - 20) / N, the board centred across)."""
+
+    def __init__(self, n, origin):
+        self.n, self.origin = n, origin
+        self.cell = (GL_H - 20) / n
+        self.left = (GL_W - n * self.cell) / 2
+        self.piece = self.cell - 3
+        # A point inside both the piece as drawn and the cell a click lands in: pieces too
+        # small for the model are squares a little wider than their piece.
+        self.inset = max(0.7, self.piece / 2)
+        self.flat = self.piece < 6
+
+    def point(self, col, row):
+        """The cell's point on the view, in view pixels from its top-left corner."""
+        gx = self.left + col * self.cell + self.inset
+        gy = 10 + row * self.cell + self.inset
+        return int(gx), int(GL_H - gy)
+
+    def screen(self, col, row):
+        px, py = self.point(col, row)
+        return self.origin[0] + px, self.origin[1] + py
+
+    def rect(self, col, row):
+        """A few pixels around the cell, on the screen."""
+        x0 = self.origin[0] + int(self.left + col * self.cell) - 3
+        y0 = self.origin[1] + int(GL_H - (10 + row * self.cell + max(self.piece, 1))) - 3
+        side = int(max(self.piece, 1)) + 7
+        return x0, y0, side, side
+
+    def colour(self, data, stride, col, row):
+        px, py = self.point(col, row)
+        r, g, b = pixel(data, stride, px, py)
+        top = max(r, g, b)
+        if top < 70 or min(r, g, b) > 12:
+            return None
+        return tuple(int(c > 0.55 * top) for c in (r, g, b))
+
+    def read(self, x, every=1):
+        ox, oy = self.origin
+        data, stride = x.grab(ox, oy, GL_W, GL_H)
+        idx = list(range(0, self.n, every))
+        if idx[-1] != self.n - 1:
+            idx.append(self.n - 1)
+        return {(c, r): self.colour(data, stride, c, r) for c in idx for r in idx}
+
+    def painted(self, x):
+        """Every sampled cell shows a piece (some 300 cells across the board)."""
+        return all(v is not None for v in self.read(x, max(1, self.n // 16)).values())
+
+    def candidates(self, cells):
+        """Cells in a region of two or more. Where cells are a few pixels wide, only cells whose
+        four neighbours all share their colour, so that a click a pixel off still selects."""
+        out = []
+        for (c, r), v in cells.items():
+            if v is None:
+                continue
+            near = [cells.get(p) for p in ((c + 1, r), (c - 1, r), (c, r + 1), (c, r - 1))]
+            if (all(k == v for k in near) if self.flat else any(k == v for k in near)):
+                out.append((c, r))
+        return out
+
+
+def settle(x, rect, timeout=5.0):
+    """Waits until two screenshots of rect 30 ms apart are the same."""
+    last = None
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        now, _ = x.grab(*rect)
+        if now == last:
+            return
+        last = now
+        time.sleep(0.03)
+
+
+def launch_board(x, exe, folder, n):
+    """Starts the game on an N x N board at once (--game, --size, --board); returns the
+    process, the board, and ns from exec to every sampled cell shown on screen."""
+    # Each game starts on board 7 afresh, not on the game the last one kept at quit.
+    saved = os.path.join(folder, "SavedGame.dict")
+    if os.path.exists(saved):
+        os.remove(saved)
+    x.watch_maps()
+    log = open(os.path.join(folder, f"game-{n}.log"), "w")
+    argv = [exe, "--game", "Zorede", "--board", "7", "--size", f"{n}x{n}x{PEER_COLOURS}"]
+    t0 = time.perf_counter_ns()
+    proc = subprocess.Popen(argv, cwd=folder, stdout=log, stderr=subprocess.STDOUT)
+    top = None
+    while top is None:
+        window, _ = x.next_map(30)
+        if window is None:
+            raise RuntimeError(f"the {n} x {n} game window was not mapped within 30 s")
+        geo = x.geometry(window)
+        if geo and geo[2] == GL_W:
+            top = (window, *geo)
+    global VIEW_OFFSET
+    if VIEW_OFFSET is None:
+        found = wait_for("the game window", lambda: [w for w in visible_windows()
+                                                     if w[3] == GL_W and w[4] > GL_H],
+                         interval=0.05)
+        origin = view_origin(found[0])
+        VIEW_OFFSET = (origin[0] - found[0][1], origin[1] - found[0][2])
+    board = SizedBoard(n, (top[1] + VIEW_OFFSET[0], top[2] + VIEW_OFFSET[1]))
+    wait_for(f"the {n} x {n} board painted", lambda: board.painted(x), timeout=60, interval=0)
+    return proc, log, board, time.perf_counter_ns() - t0
+
+
+def remove_once(x, board, cell, score_rect, timeout=5.0):
+    """Selects the cell's region and removes it with the space bar: ns from the space bar to
+    the first changed screenshot of the score, or None if the score did not change."""
+    x.move(*board.screen(*cell))
+    x.press_release()
+    time.sleep(0.05)
+    settle(x, board.rect(*cell), 2.0)
+    before, _ = x.grab(*score_rect)
+    x.key(0x20)  # XK_space
+    t0 = time.perf_counter_ns()
+    while time.perf_counter_ns() - t0 < timeout * 1e9:
+        now, _ = x.grab(*score_rect)
+        if now != before:
+            return time.perf_counter_ns() - t0
+    return None
+
+
+def slope(points):
+    """The least-squares slope of (x, y) points."""
+    n = len(points)
+    mx = sum(p[0] for p in points) / n
+    my = sum(p[1] for p in points) / n
+    den = sum((p[0] - mx) ** 2 for p in points)
+    return sum((p[0] - mx) * (p[1] - my) for p in points) / den if den else 0.0
+
+
+def play_size(x, exe, folder, n, args, res):
+    proc, log, board, ns = launch_board(x, exe, folder, n)
+    pid = proc.pid
+    try:
+        res["exec_to_board_ms"].append(ns / 1e6)
+        ox, oy = board.origin
+        view = (ox, oy, GL_W, GL_H)
+        time.sleep(1.0)
+        settle(x, view)
+        cells = board.read(x)
+        cand = board.candidates(cells)
+        if not cand:
+            raise RuntimeError(f"no region to select on the {n} x {n} board")
+        # Click to frame (select, then let go), and CPU while the first one spins.
+        step = max(1, len(cand) // max(1, args.clicks))
+        for k in range(args.clicks):
+            cell = cand[(k * step) % len(cand)]
+            x.move(*board.screen(*cell))
+            time.sleep(0.15)
+            try:
+                res["click_to_frame_ms"].append(
+                    ns_to_change(x, board.rect(*cell), x.press_release, f"click on {cell}") /
+                    1e6)
+            except RuntimeError:
+                continue
+            if not res.get("_spun"):
+                res["_spun"] = True
+                c0, t0 = cpu_ns(pid), time.perf_counter_ns()
+                time.sleep(2.0)
+                c1, t1 = cpu_ns(pid), time.perf_counter_ns()
+                res["spinning_cpu_percent"].append(100.0 * (c1 - c0) / (t1 - t0))
+            x.press_release()  # let go
+            time.sleep(0.3)
+        res.pop("_spun", None)
+        # Removals: space to the score changed on screen, the first five timed with the board at
+        # rest; then a long game, as quick a series of clicks and spaces as the board allows,
+        # with the resident size after each.
+        score = (ox + 890, oy, 120, 35)
+        rss = []
+        for k in range(args.removals):
+            if not cand:
+                break
+            cell = cand[(k * 7919) % len(cand)]
+            if k < 5:
+                time.sleep(0.3)
+            took = remove_once(x, board, cell, score)
+            if took is None:
+                # Nothing removed (the click missed its region): read the board again.
+                x.press_release()
+            elif k < 5:
+                res["removal_to_frame_ms"].append(took / 1e6)
+            if k == 2:
+                res["rss_board_mib"].append(status_kib(pid, "VmHWM") / 1024)
+            settle(x, view)
+            rss.append((k, status_kib(pid, "VmRSS")))
+            cand = board.candidates(board.read(x))
+        res["removals"].append(len(rss))
+        if len(rss) >= 20:
+            # From the tenth removal on: the first ones fill caches the whole game keeps.
+            res["rss_per_removal_kib"].append(slope(rss[10:]))
+        res["rss_end_mib"].append(status_kib(pid, "VmHWM") / 1024)
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+        log.close()
+
+
+def peer_size(x, peer, folder, n, res):
+    """Tatham's Same Game at N x N, its cells as near the game's in size as it draws them."""
+    env = {"SAMEGAME_TILESIZE": str(max(3, (GL_H - 20) // n))}
+    proc, log, geo, ns = launch_stable(x, [peer, f"{n}x{n}c{PEER_COLOURS}s2"], folder, env)
+    try:
+        res["peer_stable_ms"].append(ns / 1e6)
+        time.sleep(0.3)
+        removal = []
+        click = peer_click(x, geo, removal)
+        if click is not None:
+            res["peer_click_ms"].append(click / 1e6)
+        res["peer_removal_ms"].extend(r / 1e6 for r in removal)
+        time.sleep(0.3)
+        res["peer_rss_mib"].append(status_kib(proc.pid, "VmHWM") / 1024)
+    finally:
+        proc.terminate()
+        proc.wait()
+        log.close()
+
+
+SIZE_KEYS = ("exec_to_board_ms", "click_to_frame_ms", "spinning_cpu_percent",
+             "removal_to_frame_ms", "rss_board_mib", "rss_per_removal_kib", "rss_end_mib",
+             "removals", "peer_stable_ms", "peer_click_ms", "peer_removal_ms", "peer_rss_mib")
+
+
+def measure_sizes(x, exe, folder, args):
+    sizes = [int(v) for v in args.sizes.split(",") if v]
+    out = {n: {k: [] for k in SIZE_KEYS} for n in sizes}
+    peer = args.peer if args.peer and os.path.exists(args.peer) else None
+    for _ in range(args.size_runs):
+        for n in sizes:
+            print(f"process_measure: {n} x {n} ...", file=sys.stderr, flush=True)
+            play_size(x, exe, folder, n, args, out[n])
+            if peer:
+                peer_size(x, peer, folder, n, out[n])
+    return {f"size{n}_{k}": summary(v) for n in sizes for k, v in out[n].items() if v}
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 
 #include "PresentationTestWindow.h"
 #include "board/Board.h"
+#include "presentation/PieceShapes.h"
 
 using testsupport::DrawingRig;
 using testsupport::RGB;
@@ -354,6 +355,54 @@ TEST_F(ModelPieces, CellsTooSmallForTheModelAreFlatSquaresOfTheirColour) {
             }
         }
         EXPECT_EQ(wrong, 0) << "cells not in their piece's own colour";
+    }
+}
+
+// Flat squares sent as one batch draw the very pixels of each piece drawn alone, and leave the
+// state the next piece is drawn with as drawing them alone does: the lit triangles, the
+// selected (framed) squares and the empty cells among them break the batch.
+TEST_F(ModelPieces, FlatSquaresInOneBatchDrawWhatEachDrawnAloneDraws) {
+    for (int rows : {100, 255}) {
+        SCOPED_TRACE(rows);
+        makeBoard(rows, rows, 1);
+        tint();
+        for (BoardPiece& p : rig.controller.gameInfo->boardSpec.pieces) {
+            if ((p.x * 7 + p.y) % 29 == 0) p.shape = 2;
+            if ((p.x + p.y * 5) % 31 == 0) p.selected = 1;
+            if ((p.x * 3 + p.y) % 37 == 0) p.pieceID = 0;
+        }
+        rig.controller.drawBoard();  // the fixed state a frame sets
+        const board::BoardLayout l = board::layoutFor(*rig.controller.gameInfo, 1024, 768);
+        Sprite* model = nullptr;
+        const auto draw = [&](bool batched) {
+            glClearColor(0, 0, 0.5f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_LIGHTING);
+            presentation::FlatSquares flat;
+            for (int x = 0; x < rows; ++x) {
+                for (int y = 0; y < rows; ++y) {
+                    const BoardPiece& p = piece(x, y);
+                    if (!p.pieceID) continue;
+                    const float X = x * l.cellWidth + l.leftEdge, Y = y * l.cellHeight + l.margin;
+                    if (batched && flat.add(p, X, Y, l.pieceWidth, l.pieceHeight)) continue;
+                    flat.flush();
+                    presentation::drawPieceShape(p, X, Y, l.pieceWidth, l.pieceHeight, model,
+                                                 nullptr);
+                }
+            }
+            flat.flush();
+            // What follows the pieces finds the state they left.
+            GLfloat colour[4];
+            glGetFloatv(GL_CURRENT_COLOR, colour);
+            EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+            EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+            glDisable(GL_LIGHTING);
+            return std::make_pair(rig.gl.readAll(), std::vector<float>(colour, colour + 4));
+        };
+        const auto alone = draw(false), batched = draw(true);
+        EXPECT_EQ(model, nullptr);
+        EXPECT_TRUE(alone.first == batched.first) << "the pixels differ";
+        EXPECT_EQ(alone.second, batched.second) << "the current colour differs";
     }
 }
 

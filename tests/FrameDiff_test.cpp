@@ -96,6 +96,21 @@ TEST_F(FrameDiff, CellsChangedInARunUpAColumnAreOneSpan) {
     EXPECT_EQ(diff()->size(), 4u);
 }
 
+TEST_F(FrameDiff, ManyShortRunsUpColumnsAreOneSpanPerColumn) {
+    // Fallen pieces differ only where their colour does: every other cell of columns 2 to 8,
+    // 70 runs in all, from row 1 (column 2 from row 3) to row 19.
+    for (uint32_t x = 2; x <= 8; ++x)
+        for (uint32_t y = x == 2 ? 3 : 1; y < kSide; y += 2) shown[at(x, y)].green = 1;
+    std::vector<Rect> want;
+    for (uint32_t x = 2; x <= 8; ++x)
+        want.push_back(cellRect(x, x == 2 ? 3 : 1).united(cellRect(x, kSide - 1)));
+    expectRects(diff(), want);
+    // Marked cells still come after the spans.
+    asked = {{0, 0}};
+    want.push_back(cellRect(0, 0));
+    expectRects(diff(), want);
+}
+
 TEST_F(FrameDiff, AModelsReachWidensEveryCellsRectangle) {
     cache.modelReach = 30;  // beyond the 5 units: 30 + 2 from the piece's centre
     shown[at(0, 0)] = ShownCell{};

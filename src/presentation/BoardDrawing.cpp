@@ -274,15 +274,21 @@ void TarnelAppDelegate::drawPiecesAndTexts(const GameInfo& game, Sprite*& model,
                 y0, lowest((clip->y0 - o.top - l.pieceHeight - l.margin) / l.cellHeight));
             y1 = std::min<int64_t>(y1, highest((clip->y1 + o.bottom - l.margin) / l.cellHeight));
         }
+        // Flat squares go in batches; a mark over each piece keeps them one by one.
+        presentation::FlatSquares flat;
         for (int64_t x = x0; x <= x1; ++x) {
             for (int64_t y = y0; y <= y1; ++y) {
                 const BoardPiece& piece = game.boardSpec.pieces[x * height + y];
                 if (piece.pieceID == 0 || (moving && animation.crosses(static_cast<uint32_t>(x))))
                     continue;
-                drawPiece(piece, x * l.cellWidth + l.leftEdge, y * l.cellHeight + l.margin,
-                          l.pieceWidth, l.pieceHeight, model);
+                const float X = x * l.cellWidth + l.leftEdge, Y = y * l.cellHeight + l.margin;
+                if (!colourBlindPieces && flat.add(piece, X, Y, l.pieceWidth, l.pieceHeight))
+                    continue;
+                flat.flush();
+                drawPiece(piece, X, Y, l.pieceWidth, l.pieceHeight, model);
             }
         }
+        flat.flush();
         if (moving) drawMovingPieces(game, model, clip, modelReach);
     }
 
@@ -337,7 +343,8 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
                                       bgTextureHeight};
     const uint32_t columns = game.boardSpec.boardWidth, rows = game.boardSpec.boardHeight;
     const size_t cellCount = static_cast<size_t>(columns) * rows;
-    std::vector<presentation::ShownCell> shown(board::hasCells(&game) ? cellCount : 0);
+    std::vector<presentation::ShownCell> shown = std::move(cache.spare);
+    shown.resize(board::hasCells(&game) ? cellCount : 0);
     bool needsModel = false;
     for (size_t i = 0; i < shown.size(); ++i) {
         shown[i] = shownCell(game.boardSpec.pieces[i]);
@@ -417,6 +424,7 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
     }
     presentation::FrameCache::bindWindow();
 
+    cache.spare = std::move(cache.cells);
     cache.cells = std::move(shown);
     cache.score = score;
     cache.overlay = overlay;

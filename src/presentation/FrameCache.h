@@ -79,6 +79,9 @@ class FrameCache {
     // this name, for the layout of staticKey.
     bool frameValid = false;
     std::vector<ShownCell> cells;
+    // The cells of the frame before, kept for the next frame to fill: a board-sized block
+    // taken and handed back each frame costs its pages again every time.
+    std::vector<ShownCell> spare;
     std::string score, name;
     // Whether the pieces carry the colour-blind palette's symbols.
     bool symbols = false;

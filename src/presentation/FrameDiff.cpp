@@ -9,6 +9,9 @@ namespace presentation {
 
 namespace {
 
+// More rectangles than this cost more than the whole frame.
+constexpr size_t kMostRectangles = 64;
+
 // A selected 3D piece turns every frame and after the pointer.
 bool spins(const ShownCell& c, const BoardLayout& l) {
     return c.pieceID != 0 && c.selected && c.shape == 1 && pieceShowsModel(l.pieceWidth);
@@ -46,17 +49,33 @@ std::optional<std::vector<Rect>> changedRects(const FrameCache& cache,
         return Rect{X - o.left, Y - o.bottom, X + l.pieceWidth + o.right,
                     Y + l.pieceHeight + o.top};
     };
+    const auto differs = [&](size_t i) {
+        return !(shown[i] == cache.cells[i]) || spins(shown[i], l);
+    };
     // Changed cells that follow each other up a column (what a removal's pieces fall through)
     // are one rectangle: a removal costs a span per column, not a rectangle per cell.
     for (size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] == cache.cells[i] && !spins(shown[i], l)) continue;
+        if (!differs(i)) continue;
         const auto x = static_cast<int64_t>(i / rows), y = static_cast<int64_t>(i % rows);
         size_t last = i;
-        while (last + 1 < shown.size() && (last + 1) % rows != 0 &&
-               !(shown[last + 1] == cache.cells[last + 1] && !spins(shown[last + 1], l)))
-            ++last;
+        while (last + 1 < shown.size() && (last + 1) % rows != 0 && differs(last + 1)) ++last;
         dirty.push_back(cellRect(x, y).united(cellRect(x, static_cast<int64_t>(last % rows))));
         i = last;
+    }
+    // Pieces that fall change only where their colour differs from the one they land on, so on
+    // a tall board a removal leaves many short runs up each column it touched: then each such
+    // column is one span, from its lowest changed cell to its highest.
+    if (dirty.size() > kMostRectangles && rows) {
+        dirty.clear();
+        for (size_t x = 0; x < columns && (x + 1) * rows <= shown.size(); ++x) {
+            size_t lo = rows, hi = 0;
+            for (size_t y = 0; y < rows; ++y)
+                if (differs(x * rows + y)) lo = std::min(lo, y), hi = y;
+            if (lo < rows)
+                dirty.push_back(
+                    cellRect(static_cast<int64_t>(x), static_cast<int64_t>(lo))
+                        .united(cellRect(static_cast<int64_t>(x), static_cast<int64_t>(hi))));
+        }
     }
     for (const auto& [x, y] : asked)
         if (x >= 0 && y >= 0 && static_cast<uint32_t>(x) < columns &&
@@ -76,7 +95,8 @@ std::optional<std::vector<Rect>> changedRects(const FrameCache& cache,
     // Many small rectangles cost more than one large one; half the window, the whole.
     float area = 0;
     for (const Rect& r : dirty) area += r.area();
-    if (dirty.size() > 64 || area > windowWidth * windowHeight / 2) return std::nullopt;
+    if (dirty.size() > kMostRectangles || area > windowWidth * windowHeight / 2)
+        return std::nullopt;
     return dirty;
 }
 

@@ -27,19 +27,25 @@ constexpr float kSmallestModelPiece = 6.0f;
 
 // A piece too small for its shape: a square of its colour, unlit, over its cell with a gap of
 // one unit to its neighbours (none where the cell is smaller than five units).
+void flatSquareVertices(float X, float Y, float w, float h);
+
 void drawFlatSquare(float X, float Y, float w, float h) {
-    const float grow = w < 2 ? 1.5f : 1.0f;
     const GLboolean lighting = glIsEnabled(GL_LIGHTING);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glBegin(GL_QUADS);
+    flatSquareVertices(X, Y, w, h);
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+    if (lighting) glEnable(GL_LIGHTING);
+}
+
+void flatSquareVertices(float X, float Y, float w, float h) {
+    const float grow = w < 2 ? 1.5f : 1.0f;
     glVertex2f(X - grow, Y - grow);
     glVertex2f(X + w + grow, Y - grow);
     glVertex2f(X + w + grow, Y + h + grow);
     glVertex2f(X - grow, Y + h + grow);
-    glEnd();
-    glEnable(GL_DEPTH_TEST);
-    if (lighting) glEnable(GL_LIGHTING);
 }
 
 // The piece model, scaled so that it is 4 narrower than a piece w wide.
@@ -152,6 +158,41 @@ void drawSymbolShape(features::PieceSymbol symbol, float cx, float cy, float r) 
 
 bool pieceShowsModel(float pieceWidth) {
     return pieceWidth >= kSmallestModelPiece;
+}
+
+// The software renderer sorts a whole draw into its tiles before it fills any pixel: the
+// 65,025 squares of a 255 x 255 board in one draw took some 25 MiB more at the peak than in
+// parts of this many.
+constexpr unsigned kSquaresPerDraw = 4096;
+
+bool FlatSquares::add(const BoardPiece& piece, float X, float Y, float w, float h) {
+    if (piece.shape != 1 || piece.selected || pieceShowsModel(w)) return false;
+    if (!open_) {
+        // What drawPieceShape sets before each square, and what drawFlatSquare turns off.
+        lineWidth(1.0f);
+        lighting_ = glIsEnabled(GL_LIGHTING);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glBegin(GL_QUADS);
+        open_ = true;
+    }
+    if (++count_ % kSquaresPerDraw == 0) {
+        // Handed to the renderer in parts, so that it never holds a whole board's squares.
+        glEnd();
+        glFlush();
+        glBegin(GL_QUADS);
+    }
+    glColor3f(piece.red, piece.green, piece.blue);
+    flatSquareVertices(X, Y, w, h);
+    return true;
+}
+
+void FlatSquares::flush() {
+    if (!open_) return;
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+    if (lighting_) glEnable(GL_LIGHTING);
+    open_ = false;
 }
 
 void drawPieceSymbol(const BoardPiece& piece, float X, float Y, float w, float h) {

@@ -24,6 +24,24 @@ struct ModelTurn {
 void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h, Sprite*& model,
                     const ModelTurn* turn);
 
+// Unselected shape-1 pieces too small for the model, drawn as drawPieceShape draws them (flat
+// squares of their colour) but thousands between one glBegin and glEnd: the state changes
+// around each square otherwise make the renderer flush it as a draw of its own, which costs
+// more than the square at 255 x 255. The caller adds pieces in drawing order and flushes before
+// it draws anything else itself, so the order of everything drawn stays that of one by one.
+class FlatSquares {
+  public:
+    // False for a piece the batch does not draw (selected, of another shape, or big enough
+    // for the model): nothing is kept, and the caller draws it, after flush().
+    bool add(const BoardPiece& piece, float X, float Y, float w, float h);
+    // Draws what was added; the GL state is then what drawing them one by one leaves.
+    void flush();
+
+  private:
+    bool open_ = false, lighting_ = false;
+    unsigned count_ = 0;
+};
+
 // The colour-blind palette's mark of the piece's colour, over whatever the piece is: white
 // edged in black, unlit and in front of the model, so that it reads on every face and every
 // colour. It sits in the middle of the piece (of the model's square, for shape 1) and does
