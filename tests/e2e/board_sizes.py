@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from e2e_common import fresh_shots
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_zorede import (GL_H, GL_W, SCREEN_W, Board, Screen, count, log, run,  # noqa: E402
@@ -71,10 +72,7 @@ def one_run(game_src, screen, name):
 
 def main():
     game_src, shots = sys.argv[1], sys.argv[2]
-    os.makedirs(shots, exist_ok=True)
-    for f in os.listdir(shots):
-        if f.endswith(".png"):
-            os.remove(os.path.join(shots, f))
+    fresh_shots(shots)
     screen = Screen(shots)
     first, raw1, crop = one_run(game_src, screen, "first-run")
     log("a 12 x 10 board of 120 pieces")

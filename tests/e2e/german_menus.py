@@ -22,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from e2e_common import fresh_shots
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_zorede import (GL_H, GL_W, SCREEN_W, Board, Screen, count, log, pixel,  # noqa: E402
@@ -180,10 +181,7 @@ def drive(screen, folder, game, name):
 
 def main():
     game_src, shots = sys.argv[1], sys.argv[2]
-    os.makedirs(shots, exist_ok=True)
-    for f in os.listdir(shots):
-        if f.endswith(".png"):
-            os.remove(os.path.join(shots, f))
+    fresh_shots(shots)
     english = play_once(game_src, shots, ENGLISH, "english")
     german = play_once(game_src, shots, GERMAN, "german")
 

@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from e2e_common import fresh_shots, stop
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_zorede import (GL_H, GL_W, Board, Screen, count, log, regions, run,  # noqa: E402
@@ -29,10 +30,7 @@ def windows_named(name):
 
 def main():
     game_src, shots = sys.argv[1], sys.argv[2]
-    os.makedirs(shots, exist_ok=True)
-    for f in os.listdir(shots):
-        if f.endswith(".png"):
-            os.remove(os.path.join(shots, f))
+    fresh_shots(shots)
     screen = Screen(shots)
     folder = tempfile.mkdtemp(prefix="tarnel-e2e-help-")
     game_path = os.path.join(folder, "tarnel")
@@ -43,12 +41,7 @@ def main():
     try:
         play(screen, folder, game)
     finally:
-        if game.poll() is None:
-            game.terminate()
-            try:
-                game.wait(5)
-            except subprocess.TimeoutExpired:
-                game.kill()
+        stop(game)
         game_log.close()
         with open(os.path.join(folder, "game.log")) as f:
             tail = f.read()[-3000:]

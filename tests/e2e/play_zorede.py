@@ -18,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from e2e_common import fresh_shots, stop
 
 SCREEN_W, SCREEN_H = 1280, 1024
 GL_W, GL_H = 1024, 768
@@ -229,10 +230,7 @@ def play_to_the_end(screen, board, cells, alerts_before, after_move=lambda moves
 
 def main():
     game_src, shots = sys.argv[1], sys.argv[2]
-    os.makedirs(shots, exist_ok=True)
-    for f in os.listdir(shots):
-        if f.endswith(".png"):
-            os.remove(os.path.join(shots, f))
+    fresh_shots(shots)
     screen = Screen(shots)
     folder = tempfile.mkdtemp(prefix="tarnel-e2e-")
     game_path = os.path.join(folder, "tarnel")
@@ -242,12 +240,7 @@ def main():
     try:
         play(screen, folder, game)
     finally:
-        if game.poll() is None:
-            game.terminate()
-            try:
-                game.wait(5)
-            except subprocess.TimeoutExpired:
-                game.kill()
+        stop(game)
         game_log.close()
         with open(os.path.join(folder, "game.log")) as f:
             tail = f.read()[-3000:]

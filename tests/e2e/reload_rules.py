@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from e2e_common import fresh_shots
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_zorede import (GL_H, GL_W, Board, Screen, count, log, run,  # noqa: E402
@@ -74,10 +75,7 @@ def play(screen, folder, game):
 
 def main():
     game_src, shots = sys.argv[1], sys.argv[2]
-    os.makedirs(shots, exist_ok=True)
-    for f in os.listdir(shots):
-        if f.endswith(".png"):
-            os.remove(os.path.join(shots, f))
+    fresh_shots(shots)
     screen = Screen(shots)
     folder = tempfile.mkdtemp(prefix="tarnel-e2e-reload-")
     game_path = os.path.join(folder, "tarnel")

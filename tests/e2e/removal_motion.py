@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from e2e_common import fresh_shots, stop
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_zorede import (GL_H, GL_W, Board, Screen, count, log, regions,  # noqa: E402
@@ -176,12 +177,7 @@ def removal(game_src, shots, name, animate):
             save_frame(middle[0][2], stride, GL_W, GL_H, os.path.join(shots, f"{name}-mid.png"))
         return masked(before, stride, boxes), frames, last, region
     finally:
-        if game.poll() is None:
-            game.terminate()
-            try:
-                game.wait(5)
-            except subprocess.TimeoutExpired:
-                game.kill()
+        stop(game)
         game_log.close()
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -198,10 +194,7 @@ def changes(before, frames):
 
 def main():
     game_src, shots = sys.argv[1], sys.argv[2]
-    os.makedirs(shots, exist_ok=True)
-    for f in os.listdir(shots):
-        if f.endswith(".png"):
-            os.remove(os.path.join(shots, f))
+    fresh_shots(shots)
 
     before_on, frames_on, last_on, region_on = removal(game_src, shots, "on", True)
     on = changes(before_on, frames_on)

@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from e2e_common import fresh_shots, stop
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_zorede import (GL_H, GL_W, SCREEN_H, SCREEN_W, Board, Screen, count, log,  # noqa: E402
@@ -62,21 +63,13 @@ class Run:
             return f.read()
 
     def end(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
+        stop(self.process)
         self.log.close()
 
 
 def main():
     game_src, shots = sys.argv[1], sys.argv[2]
-    os.makedirs(shots, exist_ok=True)
-    for f in os.listdir(shots):
-        if f.endswith(".png"):
-            os.remove(os.path.join(shots, f))
+    fresh_shots(shots)
     screen = Screen(shots)
     folder = tempfile.mkdtemp(prefix="tarnel-e2e-resume-")
     shutil.copy2(game_src, os.path.join(folder, "tarnel"))

@@ -22,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from e2e_common import fresh_shots, stop
 
 SPACE_W, SPACE_H = 1024, 768
 
@@ -342,10 +343,7 @@ def main():
         if not shutil.which(tool):
             log(f"{tool} is not installed")
             return 77
-    os.makedirs(shots, exist_ok=True)
-    for f in os.listdir(shots):
-        if f.endswith(".png"):
-            os.remove(os.path.join(shots, f))
+    fresh_shots(shots)
     screen = Screen(shots)
     wm = None
     if openbox:
@@ -367,12 +365,7 @@ def main():
         assert game.wait(10) == 0, "Ctrl+Q ends the game with status 0"
         return 0
     finally:
-        if game.poll() is None:
-            game.terminate()
-            try:
-                game.wait(5)
-            except subprocess.TimeoutExpired:
-                game.kill()
+        stop(game)
         game_log.close()
         if wm:
             wm.terminate()
