@@ -38,7 +38,9 @@ namespace {
 void setRegionSelection(GameInfo& game, BoardPiece* piece, int32_t* flags, uint8_t to,
                         features::BoardCounts& counts) {
     const BoardSpec& board = game.boardSpec;
-    std::vector<uint32_t> walked;
+    // Kept between walks, like the walk's own stack: a click takes no block of its own.
+    static thread_local std::vector<uint32_t> walked;
+    walked.clear();
     uint64_t flipped = 0, spinning = 0;
     bool allPieces = true;
     BoardPiece* const cells = game.boardSpec.pieces.data();
