@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TarnelAppDelegate.h"
+#include "features/StatusLine.h"
 #include "platform/HeadlessToolkit.h"
 
 namespace {
@@ -133,12 +134,51 @@ void BM_CompletionCheckRandom(benchmark::State& state) {
     perCell(state, b.cells());
 }
 
+// A click on a region near the centre, selecting it or taking its selection back, with the
+// status line brought up to date after it, as after every input poll: per click.
+void BM_ClickAndStatusLine(benchmark::State& state) {
+    Bench b(static_cast<int>(state.range(0)));
+    const int side = static_cast<int>(state.range(0));
+    // The first piece from the centre on whose region is big enough to select.
+    BoardPiece* centre = nullptr;
+    for (int i = (side / 2) * side + side / 2; i < side * side && !centre; ++i) {
+        BoardPiece* p = b.game.getBoardPieceAtX(i / side, i % side);
+        std::fill(b.flags.begin(), b.flags.end(), 0);
+        if (b.game.getRegionColorCountForPiece(p, b.flags.data()) >= 2) centre = p;
+    }
+    if (!centre) {
+        state.SkipWithError("no region to select");
+        return;
+    }
+    b.game.upPiece = centre;
+    UserEvent* select = b.game.gameInfo->supportedUserEvents;
+    for (auto _ : state) {
+        b.game.processUserEvent(select);
+        b.game.updateStatusLine();
+        benchmark::ClobberMemory();
+    }
+}
+
+// The status line composed with the board walked afresh, as each one was before the counts
+// were kept: per line.
+void BM_StatusLineBoardWalked(benchmark::State& state) {
+    Bench b(static_cast<int>(state.range(0)));
+    const int side = static_cast<int>(state.range(0));
+    std::fill(b.flags.begin(), b.flags.end(), 0);
+    b.game.selectRegionColorPieces(b.game.getBoardPieceAtX(side / 2, side / 2), b.flags.data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            features::composeStatusLine(b.game.gameInfo.get(), 1, features::Outcome{}));
+}
+
 #define SIZES ->Arg(8)->Arg(32)->Arg(128)->Arg(255)
 BENCHMARK(BM_RegionCount) SIZES;
 BENCHMARK(BM_Select) SIZES;
 BENCHMARK(BM_RemovalWithGravityAndColumnClose) SIZES;
 BENCHMARK(BM_CompletionCheckNoMoves) SIZES;
 BENCHMARK(BM_CompletionCheckRandom) SIZES;
+BENCHMARK(BM_ClickAndStatusLine) SIZES;
+BENCHMARK(BM_StatusLineBoardWalked) SIZES;
 
 }  // namespace
 

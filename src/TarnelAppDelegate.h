@@ -25,6 +25,7 @@
 #include "features/LaunchSequence.h"
 #include "features/MoveAnimation.h"
 #include "features/MoveHistory.h"
+#include "features/BoardCounts.h"
 #include "features/StatusLine.h"
 #include "platform/Plist.h"
 #include "platform/Toolkit.h"
@@ -267,6 +268,8 @@ class TarnelAppDelegate {
     uint32_t getRegionColorCountForPiece(BoardPiece* piece, int32_t* flags);
     void selectRegionColorPieces(BoardPiece* piece, int32_t* flags);
     void deSelectRegionColorPieces(BoardPiece* piece, int32_t* flags);
+    // A collapse moves pieces about on the board, before it moves them: tells the counts.
+    void piecesMoved();
     // Gravity (down): pieces settle at the bottom of their columns. Empty rows (down) or
     // columns (left) close up; full rows (down) are removed.
     void performActionCollapseInDirection(int32_t direction);
@@ -416,6 +419,9 @@ class TarnelAppDelegate {
     features::AbandonedBoard abandoned;
     features::BoardFocus focus;
     features::StatusLine status;
+    // The board's counts for the status line and the spin test: every change of the pieces or
+    // their selection says so here.
+    features::BoardCounts pieceCounts;
     features::FrameSchedule frames;
     features::GameCatalogue catalogue;
     // The rule-set files read besides the rules file (the gallery's and those opened), by path;

@@ -138,6 +138,7 @@ inline void setBoard(TarnelAppDelegate& game, const std::vector<std::string>& co
             p.pieceID = static_cast<uint32_t>(index + 1);
         }
     }
+    game.pieceCounts.changed();  // written behind the controller's back
 }
 
 inline std::vector<std::string> boardText(TarnelAppDelegate& game) {

@@ -52,9 +52,15 @@ void compactRows(TarnelAppDelegate& game, Keep keep) {
 
 }  // namespace
 
+void TarnelAppDelegate::piecesMoved() {
+    // No piece goes and none is added; with none selected, no selected region can join or part.
+    pieceCounts.changed(*gameInfo, [](const features::PieceCounts& n) { return n.selected == 0; });
+}
+
 void TarnelAppDelegate::performActionCollapseInDirection(int32_t direction) {
     if (direction != DirectionDown || !board::hasCells(gameInfo.get())) return;
     frameChanged();
+    piecesMoved();
     const int32_t width = gameInfo->boardSpec.boardWidth;
     const int32_t height = gameInfo->boardSpec.boardHeight;
     // In each column the pieces settle at the bottom in the order they had.
@@ -72,6 +78,7 @@ void TarnelAppDelegate::performActionCollapseInDirection(int32_t direction) {
 void TarnelAppDelegate::performActionCollapseEmptyRows(int32_t direction) {
     if (!board::hasCells(gameInfo.get())) return;
     frameChanged();
+    piecesMoved();
     if (direction == DirectionDown) {
         compactRows(*this, Keep::NotEmpty);
     } else if (direction == DirectionLeft) {
@@ -96,5 +103,6 @@ void TarnelAppDelegate::performActionCollapseEmptyRows(int32_t direction) {
 void TarnelAppDelegate::performActionCollapseFullRows(int32_t direction) {
     if (direction != DirectionDown || !board::hasCells(gameInfo.get())) return;
     frameChanged();
+    pieceCounts.changed();  // full rows go
     compactRows(*this, Keep::NotFull);
 }

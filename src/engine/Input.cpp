@@ -140,6 +140,7 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
             const int32_t width = gameInfo->boardSpec.boardWidth;
             const int32_t height = gameInfo->boardSpec.boardHeight;
             bool removed = false;
+            uint64_t emptied = 0;
             const std::vector<BoardPiece>& cells = gameInfo->boardSpec.pieces;
             // A removal is a move: what it and its events change can be taken back.
             if (std::any_of(cells.begin(), cells.end(),
@@ -154,10 +155,17 @@ void TarnelAppDelegate::processUserEvent(UserEvent* userEvent) {
                         piece->pieceID = 0;
                         piece->selected = 0;
                         removed = true;
+                        ++emptied;
                     }
                 }
             }
             if (removed) {
+                // Every selected piece went: none is left selected.
+                pieceCounts.changed(*gameInfo, [&](features::PieceCounts& n) {
+                    if (n.selected != emptied || n.left < emptied) return false;
+                    n = {n.left - emptied, 0, 0, 0};
+                    return true;
+                });
                 frameChanged();
                 queueEventOfType(EventSelectionRemoved);
             }

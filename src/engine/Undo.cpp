@@ -7,6 +7,7 @@ void TarnelAppDelegate::movesChangedBoard() {
     recolourPieces();  // the step may be older than the palette
     // The clicked cells belong to the board as it was.
     downPiece = upPiece = nullptr;
+    pieceCounts.changed();
     frameChanged();  // the cells that differ are found and redrawn
     updateGameMenu();
 }

@@ -2,7 +2,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <vector>
 
 #include "board/Board.h"
 
@@ -22,31 +21,21 @@ const char* placeText(int32_t n) {
     return TARNEL_TRANSLATE_NOOP("StatusLine", "%1th of %2 best");
 }
 
-// A selected region is one colour, joined edge to edge.
-bool sameColourSelected(const BoardPiece& from, const BoardPiece& to) {
-    return to.pieceID != 0 && to.selected && to.color == from.color;
-}
-
 }  // namespace
 
 std::string composeStatusLine(const GameInfo* game, uint32_t boardNumber, const Outcome& outcome,
                               const std::optional<Abandoned>& abandoned,
                               const Translate& translate) {
     if (!board::hasCells(game)) return {};
-    const GameInfo& g = *game;
-    const std::vector<BoardPiece>& cells = g.boardSpec.pieces;
+    return composeStatusLine(game, countPieces(*game), boardNumber, outcome, abandoned, translate);
+}
 
-    uint64_t left = 0, selected = 0, regions = 0;
-    std::vector<uint8_t> seen(cells.size());
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i].pieceID == 0) continue;
-        ++left;
-        if (!cells[i].selected || seen[i]) continue;
-        ++regions;
-        selected += board::walkRegion(
-            g.boardSpec, static_cast<uint32_t>(i), sameColourSelected,
-            [&](uint32_t at) { return seen[at] ? false : (seen[at] = 1, true); }, [](uint32_t) {});
-    }
+std::string composeStatusLine(const GameInfo* game, const PieceCounts& counts, uint32_t boardNumber,
+                              const Outcome& outcome, const std::optional<Abandoned>& abandoned,
+                              const Translate& translate) {
+    if (!board::hasCells(game)) return {};
+    const GameInfo& g = *game;
+    const uint64_t left = counts.left, selected = counts.selected, regions = counts.regions;
 
     const std::string note =
         abandoned

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "features/BoardCounts.h"
 #include "features/Translate.h"
 #include "rules/GameModel.h"
 
@@ -27,6 +28,11 @@ struct Abandoned {
 // that Undo brings that board back. Its words are in the language `translate` gives; the
 // game's name stays as the rule set writes it, and every number is a whole one.
 std::string composeStatusLine(const GameInfo* game, uint32_t boardNumber, const Outcome& outcome,
+                              const std::optional<Abandoned>& abandoned = std::nullopt,
+                              const Translate& translate = untranslated);
+// The same line from the board's counts as they are (`countPieces` of `game`).
+std::string composeStatusLine(const GameInfo* game, const PieceCounts& counts, uint32_t boardNumber,
+                              const Outcome& outcome,
                               const std::optional<Abandoned>& abandoned = std::nullopt,
                               const Translate& translate = untranslated);
 

@@ -31,9 +31,7 @@ bool TarnelAppDelegate::boardFrameIsAnimated() const {
     if (animation.running()) return true;
     // Pieces too small for the model are flat: nothing turns.
     if (!presentation::pieceShowsModel(presentation::layoutFor(*gameInfo).pieceWidth)) return false;
-    for (const BoardPiece& piece : gameInfo->boardSpec.pieces)
-        if (piece.pieceID != 0 && piece.selected && piece.shape == 1) return true;
-    return false;
+    return pieceCounts.of(*gameInfo).spinning > 0;
 }
 
 void TarnelAppDelegate::frameChanged() {
@@ -44,6 +42,8 @@ void TarnelAppDelegate::frameChanged() {
 void TarnelAppDelegate::frameChangedAll() {
     // A new board, an alert over it, another palette: a removal in motion is over.
     finishMoveAnimation();
+    // What changes all of it may have changed the pieces too (a new board, a game loaded).
+    pieceCounts.changed();
     frames.changedAll();
     wakeEventTimer();
 }

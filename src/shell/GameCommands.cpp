@@ -159,10 +159,14 @@ void TarnelAppDelegate::chooseGame() {
 }
 
 std::string TarnelAppDelegate::statusLine() const {
+    const GameInfo* game = gameInfo.get();
+    if (!board::hasCells(game)) return {};
     std::optional<features::Abandoned> thrownAway;
     if (abandoned.has()) thrownAway = features::Abandoned{abandoned.number()};
+    // The counts are walked again only when the board changed since they were.
     return features::composeStatusLine(
-        gameInfo.get(), boardNumbers.shown(), status.outcome(history.movesClosed()), thrownAway,
+        game, pieceCounts.of(*game), boardNumbers.shown(), status.outcome(history.movesClosed()),
+        thrownAway,
         [this](const char* context, const char* text) { return toolkit.translate(context, text); });
 }
 
