@@ -14,8 +14,6 @@ every comparison; what the rest of the board shows is what fell and slid.
 
 Usage: removal_motion.py <path of build/tarnel> <folder for screenshots>
 """
-import ctypes
-import ctypes.util
 import os
 import plistlib
 import shutil
@@ -29,59 +27,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_zorede import (GL_H, GL_W, Board, Screen, count, log, regions,  # noqa: E402
                          view_origin, visible_windows, wait_for)
 
-xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
-ZPixmap, AllPlanes = 2, 0xFFFFFFFF
-
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
-                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
-                ("obdata", ctypes.c_void_p), ("create_image", ctypes.c_void_p),
-                ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p))]
-
-
-xlib.XOpenDisplay.restype = ctypes.c_void_p
-xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-xlib.XGetImage.restype = ctypes.POINTER(XImage)
-xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                           ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-xlib.XFlush.argtypes = [ctypes.c_void_p]
-xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
-xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-
-
-class FastScreen:
-    """A region of the screen every fraction of a millisecond, through XGetImage."""
-
-    def __init__(self):
-        self.dpy = xlib.XOpenDisplay(None)
-        if not self.dpy:
-            raise RuntimeError("cannot open $DISPLAY")
-        self.root = xlib.XDefaultRootWindow(self.dpy)
-
-    def grab(self, x, y, w, h):
-        img = xlib.XGetImage(self.dpy, self.root, x, y, w, h, AllPlanes, ZPixmap)
-        if not img:
-            raise RuntimeError("XGetImage failed")
-        stride = img.contents.bytes_per_line
-        data = ctypes.string_at(img.contents.data, stride * h)
-        img.contents.destroy_image(img)
-        return data, stride
-
-    def space(self):
-        code = xlib.XKeysymToKeycode(self.dpy, 0x20)
-        xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
-        xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
-        xlib.XFlush(self.dpy)
+# The screen grabber and key presses of the bench: regions of the screen every fraction of a
+# millisecond through XGetImage, keys through XTest.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
+from process_measure import X  # noqa: E402
 
 
 def run(*cmd):
@@ -125,7 +74,7 @@ def removal(game_src, shots, name, animate):
     game = subprocess.Popen([game_path, "--game", "Zorede", "--board", "4242"], cwd=folder,
                             stdout=game_log, stderr=subprocess.STDOUT)
     screen = Screen(shots)
-    fast = FastScreen()
+    fast = X()
     try:
         window = wait_for("the game window", lambda: [w for w in visible_windows()
                                                      if w[3] == GL_W and w[4] > GL_H])[0]
@@ -161,7 +110,7 @@ def removal(game_src, shots, name, animate):
         rect = (board.ox, board.oy, GL_W, GL_H)
         before, stride = fast.grab(*rect)
         frames = []
-        fast.space()
+        fast.key(0x20)  # the space bar
         t0 = time.perf_counter()
         while True:
             t = time.perf_counter() - t0
