@@ -344,10 +344,11 @@ class TarnelAppDelegate {
     std::vector<uint32_t> overlayCells() const;
     // A removal in motion (kept by `animation`): begun just before the removal empties its
     // cells (when Animate Moves is on); finished at once by input, a command or an alert (true
-    // when one was running). moveAnimationFrame: whether this frame of `game` shows it.
+    // when one was running); advanced to its moment by each frame of the board, before
+    // the drawing reads it.
     void beginMoveAnimation();
     bool finishMoveAnimation();
-    bool moveAnimationFrame(const GameInfo& game);
+    void advanceMoveAnimation();
     // The frame's cells with the columns in motion marked as such; returned, the cells to
     // compare with what the cache holds.
     std::vector<presentation::ShownCell> showMovingColumns(

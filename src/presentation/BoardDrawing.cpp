@@ -205,6 +205,8 @@ void TarnelAppDelegate::drawBoard() {
         return;
     }
     if (!gameInfo) return;
+    // A removal in motion moves on to this frame's moment (or ends).
+    advanceMoveAnimation();
     std::vector<std::array<int, 4>> changed;
     const bool inParts = drawBoardFrame(*gameInfo, pieceSprites[1], true, &changed);
     glFlush();
@@ -313,7 +315,7 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
     // Where presenting never swaps, the back buffer keeps the last frame; elsewhere a copy of
     // it is kept in a framebuffer object.
     const bool keeps = view.presentsInParts();
-    const bool moving = moveAnimationFrame(game);
+    const bool moving = animation.settled() && &game == gameInfo.get();
 
     // The drawing space is shown in the viewport; the drawable may be larger (a margin
     // around a scaled view). Pixel rectangles are the drawable's.

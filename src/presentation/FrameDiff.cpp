@@ -92,6 +92,11 @@ std::optional<std::vector<Rect>> changedRects(const FrameCache& cache,
     if (score != cache.score)
         dirty.push_back(
             textBounds(scoreX, scoreY, cache.score).united(textBounds(scoreX, scoreY, score)));
+    return worthDrawingInParts(std::move(dirty), windowWidth, windowHeight);
+}
+
+std::optional<std::vector<Rect>> worthDrawingInParts(std::vector<Rect> dirty, float windowWidth,
+                                                     float windowHeight) {
     // Many small rectangles cost more than one large one; half the window, the whole.
     float area = 0;
     for (const Rect& r : dirty) area += r.area();

@@ -35,4 +35,9 @@ std::optional<std::vector<Rect>> changedRects(const FrameCache& cache,
                                               const std::string& score, float scoreX, float scoreY,
                                               float windowWidth, float windowHeight);
 
+// The rectangles, or nothing when drawing the whole frame costs less: more than 64 of them, or
+// more than half the window.
+std::optional<std::vector<Rect>> worthDrawingInParts(std::vector<Rect> dirty, float windowWidth,
+                                                     float windowHeight);
+
 }  // namespace presentation

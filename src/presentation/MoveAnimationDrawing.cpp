@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "TarnelAppDelegate.h"
 #include "presentation/Drawing.h"
@@ -34,25 +35,24 @@ bool TarnelAppDelegate::finishMoveAnimation() {
     return true;
 }
 
-bool TarnelAppDelegate::moveAnimationFrame(const GameInfo& game) {
-    if (!animation.running() || &game != gameInfo.get()) return false;
+void TarnelAppDelegate::advanceMoveAnimation() {
+    if (!animation.running() || !gameInfo) return;
     const double now = toolkit.now().unixSeconds;
     if (!animation.settled()) {
         // The first frame: the motion is worked out, and the event timer draws the next ones
         // at the motion's pace.
-        animation.settle(game.boardSpec.pieces, game.boardSpec.boardWidth,
-                         game.boardSpec.boardHeight);
+        animation.settle(gameInfo->boardSpec.pieces, gameInfo->boardSpec.boardWidth,
+                         gameInfo->boardSpec.boardHeight);
         wakeEventTimer();
-        if (!animation.settled()) return false;
+        if (!animation.settled()) return;
     }
     if (animation.over(now)) {
         // This frame is drawn from the board: the last of the motion.
         animation.finish();
         wakeEventTimer();
-        return false;
+        return;
     }
     animationShown = animation.progress(now);
-    return true;
 }
 
 std::vector<presentation::ShownCell> TarnelAppDelegate::showMovingColumns(
@@ -80,10 +80,7 @@ std::optional<std::vector<presentation::Rect>> TarnelAppDelegate::withMovingColu
                          last * l.cellWidth + l.leftEdge + l.pieceWidth + o.right,
                          (rows - 1) * l.cellHeight + l.margin + l.pieceHeight + o.top});
     // As for any frame: many rectangles, or more than half the window, and it is drawn whole.
-    float area = 0;
-    for (const presentation::Rect& r : dirty) area += r.area();
-    if (dirty.size() > 64 || area > winWidth * winHeight / 2) return std::nullopt;
-    return dirty;
+    return presentation::worthDrawingInParts(std::move(dirty), winWidth, winHeight);
 }
 
 void TarnelAppDelegate::drawMovingPieces(const GameInfo& game, Sprite*& model,
