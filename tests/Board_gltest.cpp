@@ -355,12 +355,20 @@ TEST_F(ModelPieces, CellsTooSmallForTheModelAreFlatSquaresOfTheirColour) {
             }
         }
         EXPECT_EQ(wrong, 0) << "cells not in their piece's own colour";
+        // The selected one: its own colour inside, framed (the frame's colour just outside).
+        const float X = 5 * l.cellWidth + l.leftEdge, Y = 5 * l.cellHeight + l.margin;
+        EXPECT_TRUE(near(px(X + l.pieceWidth / 2, Y + l.pieceHeight / 2), RGB{0, 0, 255}, 8));
+        for (const auto& [fx, fy] : {std::pair{X - 1, Y + l.pieceHeight / 2},
+                                     {X + l.pieceWidth + 1, Y + l.pieceHeight / 2},
+                                     {X + l.pieceWidth / 2, Y - 1},
+                                     {X + l.pieceWidth / 2, Y + l.pieceHeight + 1}})
+            EXPECT_TRUE(near(px(fx, fy), RGB{128, 26, 26}, 8)) << "no frame at " << fx << "," << fy;
     }
 }
 
 // Flat squares sent as one batch draw the very pixels of each piece drawn alone, and leave the
-// state the next piece is drawn with as drawing them alone does: the lit triangles, the
-// selected (framed) squares and the empty cells among them break the batch.
+// state the next piece is drawn with as drawing them alone does: the selected squares are
+// framed within the batch, the lit triangles and the empty cells among them break it.
 TEST_F(ModelPieces, FlatSquaresInOneBatchDrawWhatEachDrawnAloneDraws) {
     for (int rows : {100, 255}) {
         SCOPED_TRACE(rows);

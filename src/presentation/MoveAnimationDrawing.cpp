@@ -10,6 +10,7 @@
 #include "TarnelAppDelegate.h"
 #include "presentation/Drawing.h"
 #include "presentation/FrameDiff.h"
+#include "presentation/PieceShapes.h"
 
 namespace {
 // A cell of a column in motion, as the frame cache keeps it: no cell of the board looks like
@@ -87,6 +88,9 @@ void TarnelAppDelegate::drawMovingPieces(const GameInfo& game, Sprite*& model,
                                          const presentation::Rect* clip, float modelReach) {
     const presentation::BoardLayout l = presentation::layoutFor(game);
     const presentation::Overhang o = presentation::overhangFor(l, modelReach);
+    // Flat squares go in batches, as on the board at rest (thousands of pieces fall on a
+    // 255-high board).
+    presentation::FlatSquares flat;
     // What goes first, under what falls and slides over its cell.
     for (int pass = 0; pass < 2; ++pass)
         for (const features::PieceMotion& m : animation.motions()) {
@@ -97,6 +101,10 @@ void TarnelAppDelegate::drawMovingPieces(const GameInfo& game, Sprite*& model,
             if (clip && !clip->intersects({X - o.left, Y - o.bottom, X + l.pieceWidth + o.right,
                                            Y + l.pieceHeight + o.top}))
                 continue;
+            if (!colourBlindPieces &&
+                flat.add(m.piece, X, Y, l.pieceWidth, l.pieceHeight, std::min(at.scale, 1.0f)))
+                continue;
+            flat.flush();
             if (at.scale >= 1) {
                 drawPiece(m.piece, X, Y, l.pieceWidth, l.pieceHeight, model);
                 continue;
@@ -113,6 +121,7 @@ void TarnelAppDelegate::drawMovingPieces(const GameInfo& game, Sprite*& model,
             glPopMatrix();
             glPopAttrib();
         }
+    flat.flush();
 }
 
 void TarnelAppDelegate::setAnimateMoves(bool on) {

@@ -26,26 +26,46 @@ void vertex(double x, double y) {
 constexpr float kSmallestModelPiece = 6.0f;
 
 // A piece too small for its shape: a square of its colour, unlit, over its cell with a gap of
-// one unit to its neighbours (none where the cell is smaller than five units).
-void flatSquareVertices(float X, float Y, float w, float h);
+// one unit to its neighbours (none where the cell is smaller than five units); a selected one
+// framed one unit wide, one unit out. Quads only, so that a board's worth of them, selected or
+// not, goes to the renderer between one glBegin and glEnd. A scale under 1 shrinks both about
+// the middle of the piece's rectangle.
+void flatSquareVertices(const BoardPiece& piece, float X, float Y, float w, float h, float scale);
 
-void drawFlatSquare(float X, float Y, float w, float h) {
+void drawFlatSquare(const BoardPiece& piece, float X, float Y, float w, float h) {
     const GLboolean lighting = glIsEnabled(GL_LIGHTING);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glBegin(GL_QUADS);
-    flatSquareVertices(X, Y, w, h);
+    flatSquareVertices(piece, X, Y, w, h, 1);
     glEnd();
     glEnable(GL_DEPTH_TEST);
     if (lighting) glEnable(GL_LIGHTING);
 }
 
-void flatSquareVertices(float X, float Y, float w, float h) {
+void flatSquareVertices(const BoardPiece& piece, float X, float Y, float w, float h,
+                        float scale) {
+    const float cx = X + w / 2, cy = Y + h / 2;
+    const auto quad = [&](float x0, float y0, float x1, float y1) {
+        if (scale != 1) {
+            x0 = cx + (x0 - cx) * scale, x1 = cx + (x1 - cx) * scale;
+            y0 = cy + (y0 - cy) * scale, y1 = cy + (y1 - cy) * scale;
+        }
+        glVertex2f(x0, y0);
+        glVertex2f(x1, y0);
+        glVertex2f(x1, y1);
+        glVertex2f(x0, y1);
+    };
     const float grow = w < 2 ? 1.5f : 1.0f;
-    glVertex2f(X - grow, Y - grow);
-    glVertex2f(X + w + grow, Y - grow);
-    glVertex2f(X + w + grow, Y + h + grow);
-    glVertex2f(X - grow, Y + h + grow);
+    quad(X - grow, Y - grow, X + w + grow, Y + h + grow);
+    if (!piece.selected) return;
+    // The frame: the sides of a one-unit line through the square's corners one unit out.
+    glColor3f(0.5f, 0.1f, 0.1f);
+    const float l = X - 1.5f, r = X + w + 1.5f, b = Y - 1.5f, t = Y + h + 1.5f;
+    quad(l, b, r, b + 1);
+    quad(l, t - 1, r, t);
+    quad(l, b + 1, l + 1, t - 1);
+    quad(r - 1, b + 1, r, t - 1);
 }
 
 // The piece model, scaled so that it is 4 narrower than a piece w wide.
@@ -165,8 +185,8 @@ bool pieceShowsModel(float pieceWidth) {
 // parts of this many.
 constexpr unsigned kSquaresPerDraw = 4096;
 
-bool FlatSquares::add(const BoardPiece& piece, float X, float Y, float w, float h) {
-    if (piece.shape != 1 || piece.selected || pieceShowsModel(w)) return false;
+bool FlatSquares::add(const BoardPiece& piece, float X, float Y, float w, float h, float scale) {
+    if (piece.shape != 1 || pieceShowsModel(w)) return false;
     if (!open_) {
         // What drawPieceShape sets before each square, and what drawFlatSquare turns off.
         lineWidth(1.0f);
@@ -183,7 +203,7 @@ bool FlatSquares::add(const BoardPiece& piece, float X, float Y, float w, float 
         glBegin(GL_QUADS);
     }
     glColor3f(piece.red, piece.green, piece.blue);
-    flatSquareVertices(X, Y, w, h);
+    flatSquareVertices(piece, X, Y, w, h, scale);
     return true;
 }
 
@@ -228,8 +248,9 @@ void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h,
     switch (piece.shape) {
         case 1:
             if (!pieceShowsModel(w)) {
-                drawFlatSquare(X, Y, w, h);
-                break;
+                // Framed already, when selected.
+                drawFlatSquare(piece, X, Y, w, h);
+                return;
             }
             if (!model) model = loadScaledPieceModel(w);
             drawModel(model, piece, X, Y, w, turn);

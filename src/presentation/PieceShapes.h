@@ -24,16 +24,19 @@ struct ModelTurn {
 void drawPieceShape(const BoardPiece& piece, float X, float Y, float w, float h, Sprite*& model,
                     const ModelTurn* turn);
 
-// Unselected shape-1 pieces too small for the model, drawn as drawPieceShape draws them (flat
-// squares of their colour) but thousands between one glBegin and glEnd: the state changes
-// around each square otherwise make the renderer flush it as a draw of its own, which costs
-// more than the square at 255 x 255. The caller adds pieces in drawing order and flushes before
-// it draws anything else itself, so the order of everything drawn stays that of one by one.
+// Shape-1 pieces too small for the model, drawn as drawPieceShape draws them (flat squares of
+// their colour, framed when selected) but thousands between one glBegin and glEnd: the state
+// changes around each square otherwise make the renderer take it as a draw of its own, which
+// costs more time than the square and some kilobytes of the renderer's memory (a selected
+// region of thousands of pieces at 255 x 255 took tens of MiB). The caller adds pieces
+// in drawing order and flushes before it draws anything else itself, so the order of everything
+// drawn stays that of one by one.
 class FlatSquares {
   public:
-    // False for a piece the batch does not draw (selected, of another shape, or big enough
-    // for the model): nothing is kept, and the caller draws it, after flush().
-    bool add(const BoardPiece& piece, float X, float Y, float w, float h);
+    // False for a piece the batch does not draw (of another shape, or big enough for the
+    // model): nothing is kept, and the caller draws it, after flush(). A scale under 1 shrinks
+    // the piece about the middle of its rectangle, as a piece drawn under that scale is.
+    bool add(const BoardPiece& piece, float X, float Y, float w, float h, float scale = 1);
     // Draws what was added; the GL state is then what drawing them one by one leaves.
     void flush();
 
