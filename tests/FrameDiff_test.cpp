@@ -1,6 +1,7 @@
 // Which rectangles a frame draws again, and when it gives up and draws the whole frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "presentation/FrameDiff.h"
@@ -134,6 +135,40 @@ TEST_F(FrameDiff, TooManyRectanglesOrTooLargeAnAreaDrawTheWholeFrame) {
     ASSERT_TRUE(diff().has_value()) << "two of 404 x 404 stay below half the window";
     shown[at(10, 10)].green = 1;
     EXPECT_FALSE(diff().has_value());
+}
+
+// Rectangles are joined where the union is no larger than the two (each piece reaching into
+// both is then drawn once), and left apart where joining would draw more.
+TEST(JoinNeighbours, JoinsOnlyWhereTheUnionCostsNoMoreThanTheTwo) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> rects, want;
+    };
+    const Rect a = cellRect(3, 3), b = cellRect(4, 3), c = cellRect(5, 3), up = cellRect(3, 4);
+    const std::vector<Case> cases = {
+        {"neighbours in a row", {a, b}, {a.united(b)}},
+        {"one inside another", {a.united(b), b}, {a.united(b)}},
+        {"a row joined through its middle, whatever the order", {a, c, b}, {a.united(c)}},
+        {"an L of three: the corner would add a cell", {a, b, up}, {a.united(b), up}},
+        {"far apart", {cellRect(0, 0), cellRect(9, 9)}, {cellRect(0, 0), cellRect(9, 9)}},
+        {"a column span and a row span crossing",
+         {cellRect(5, 0).united(cellRect(5, 19)), cellRect(0, 8).united(cellRect(19, 8))},
+         {cellRect(5, 0).united(cellRect(5, 19)), cellRect(0, 8).united(cellRect(19, 8))}},
+        {"empty ones dropped", {Rect{}, a, Rect{5, 5, 5, 9}}, {a}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<Rect> got = k.rects;
+        presentation::joinNeighbours(got);
+        expectRects(got, k.want);
+        // Every changed pixel stays covered.
+        for (const Rect& r : k.rects) {
+            if (r.empty()) continue;
+            EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](const Rect& g) {
+                return g.x0 <= r.x0 && g.y0 <= r.y0 && g.x1 >= r.x1 && g.y1 >= r.y1;
+            }));
+        }
+    }
 }
 
 }  // namespace

@@ -265,8 +265,8 @@ void TarnelAppDelegate::drawPiecesAndTexts(const GameInfo& game, Sprite*& model,
         // Only the columns and rows whose pieces may reach into the clip; one more on each
         // side, so that rounding never leaves one out.
         int64_t x0 = 0, x1 = width - 1, y0 = 0, y1 = height - 1;
+        const Overhang o = overhangFor(l, modelReach);
         if (clip && l.cellWidth > 0 && l.cellHeight > 0) {
-            const Overhang o = overhangFor(l, modelReach);
             const auto lowest = [](double v) { return static_cast<int64_t>(std::floor(v)) - 1; };
             const auto highest = [](double v) { return static_cast<int64_t>(std::ceil(v)) + 1; };
             x0 = std::max<int64_t>(
@@ -284,6 +284,13 @@ void TarnelAppDelegate::drawPiecesAndTexts(const GameInfo& game, Sprite*& model,
                 if (piece.pieceID == 0 || (moving && animation.crosses(static_cast<uint32_t>(x))))
                     continue;
                 const float X = x * l.cellWidth + l.leftEdge, Y = y * l.cellHeight + l.margin;
+                // Within the rows and columns, only a piece whose reach (a unit more, for
+                // rounding) meets the clip: a model drawn outside it costs the renderer all the
+                // same.
+                if (clip && !clip->intersects({X - o.left - 1, Y - o.bottom - 1,
+                                               X + l.pieceWidth + o.right + 1,
+                                               Y + l.pieceHeight + o.top + 1}))
+                    continue;
                 if (!colourBlindPieces && flat.add(piece, X, Y, l.pieceWidth, l.pieceHeight))
                     continue;
                 flat.flush();
@@ -374,10 +381,12 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
             cache, frames.cellsAsked(), l, columns, rows, moving ? compared : shown, overlay, score,
             winWidth - l.leftEdge + 10, textTop(l), winWidth, winHeight);
         if (rects && moving) rects = withMovingColumns(std::move(*rects), game, cache.modelReach);
-        if (rects)
+        if (rects) {
             dirty = std::move(*rects);
-        else
+            presentation::joinNeighbours(dirty);
+        } else {
             whole = true;
+        }
     }
 
     changed->clear();

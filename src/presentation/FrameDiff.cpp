@@ -105,4 +105,23 @@ std::optional<std::vector<Rect>> worthDrawingInParts(std::vector<Rect> dirty, fl
     return dirty;
 }
 
+void joinNeighbours(std::vector<Rect>& rects) {
+    std::erase_if(rects, [](const Rect& r) { return r.empty(); });
+    // A grown rectangle may now join one it was passed over with: again until nothing joins.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size();) {
+                const Rect both = rects[i].united(rects[j]);
+                if (both.area() > rects[i].area() + rects[j].area()) {
+                    ++j;
+                    continue;
+                }
+                rects[i] = both;
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+    }
+}
+
 }  // namespace presentation

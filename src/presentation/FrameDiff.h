@@ -40,4 +40,10 @@ std::optional<std::vector<Rect>> changedRects(const FrameCache& cache,
 std::optional<std::vector<Rect>> worthDrawingInParts(std::vector<Rect> dirty, float windowWidth,
                                                      float windowHeight);
 
+// Joins rectangles whose union is no larger than the two together (neighbouring cells, a cell
+// inside a span): each piece reaching into both would otherwise be drawn once for each, and
+// the renderer keeps every draw of a frame until the frame is done. Joined until no pair is
+// left to join; the pixels covered stay covered, and no more area is drawn than before.
+void joinNeighbours(std::vector<Rect>& rects);
+
 }  // namespace presentation
