@@ -354,9 +354,11 @@ class TarnelAppDelegate {
     std::vector<presentation::ShownCell> showMovingColumns(
         std::vector<presentation::ShownCell>& shown,
         const std::vector<presentation::ShownCell>& cached, uint32_t rows) const;
-    // The rectangles to redraw with the columns in motion added; none: draw the whole frame.
+    // The rectangles to redraw with what moved since the frame in `cache` added; none: draw
+    // the whole frame.
     std::optional<std::vector<presentation::Rect>> withMovingColumns(
-        std::vector<presentation::Rect> dirty, const GameInfo& game, float modelReach) const;
+        std::vector<presentation::Rect> dirty, const GameInfo& game,
+        const presentation::FrameCache& cache) const;
     // The pieces of the columns in motion, where they are at this frame's moment.
     void drawMovingPieces(const GameInfo& game, Sprite*& model, const presentation::Rect* clip,
                           float modelReach);

@@ -729,6 +729,43 @@ TEST_P(PartialFrames, ARemovalInMotionMatchesWholeFramesAndEndsOnTheFrameWithout
     EXPECT_EQ(lastSamples, 0u) << "nothing is left to redraw";
 }
 
+// A removal right behind another, before a frame showed the first one's end: the columns the
+// first left in motion are drawn again, and each moment of the second is still what a whole
+// frame shows; so is the first frame of a motion that starts from the board at rest.
+TEST_P(PartialFrames, ARemovalRightBehindAnotherStillMatchesWholeFrames) {
+    makeMixedBoard(8, 8);
+    double& clock = rig.toolkit.clock.unixSeconds;
+    const auto remove = [&](int x, int y) {
+        select(x, y);
+        rig.controller.beginMoveAnimation();
+        for (BoardPiece& p : rig.controller.gameInfo->boardSpec.pieces)
+            if (p.selected) p.pieceID = 0, p.selected = 0;
+        testing::internal::CaptureStdout();
+        rig.controller.performActionCollapseInDirection(DirectionDown);
+        rig.controller.performActionCollapseEmptyRows(DirectionLeft);
+        testing::internal::GetCapturedStdout();
+        rig.controller.frameChanged();
+    };
+    remove(2, 2);
+    const double start = clock;
+    for (const double t : {0.0, 0.05, 0.1}) {
+        clock = start + t;
+        expectSameAsWhole("first removal at " + std::to_string(t));
+    }
+    // The second: the first ends without a frame of its own.
+    rig.controller.finishMoveAnimation();
+    remove(5, 0);
+    ASSERT_TRUE(rig.controller.animation.running());
+    const double second = clock;
+    for (const double t : {0.0, 0.03, 0.09, 0.15}) {
+        clock = second + t;
+        expectSameAsWhole("second removal at " + std::to_string(t));
+    }
+    clock = second + features::MoveAnimation::kDuration;
+    expectSameAsWhole("the second's end");
+    EXPECT_FALSE(rig.controller.animation.running());
+}
+
 INSTANTIATE_TEST_SUITE_P(Presenting, PartialFrames, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "InParts" : "BySwapping"; });
 

@@ -94,6 +94,7 @@ void MoveAnimation::begin(std::vector<BoardPiece> before, uint32_t columns, uint
     before_ = std::move(before);
     columns_ = columns, rows_ = rows;
     start_ = now;
+    ++serial_;
     running_ = true;
     settled_ = false;
     motions_.clear();

@@ -55,7 +55,12 @@ class MoveAnimation {
     bool settle(const std::vector<BoardPiece>& after, uint32_t columns, uint32_t rows);
     // Shown at once as it ends: input, a command or an alert does not wait for it.
     void finish();
+    // Its first frame is drawn at `now`: the motion's time runs from there, so that the first
+    // frame shows every piece where it was.
+    void firstShownAt(double now) { start_ = now; }
 
+    // Each removal's motion has a number of its own, from 1.
+    uint64_t serial() const { return serial_; }
     // Begun and not finished (settled or not).
     bool running() const { return running_; }
     bool settled() const { return running_ && settled_; }
@@ -73,6 +78,7 @@ class MoveAnimation {
 
   private:
     bool running_ = false, settled_ = false;
+    uint64_t serial_ = 0;
     double start_ = 0;
     uint32_t columns_ = 0, rows_ = 0;
     std::vector<BoardPiece> before_;

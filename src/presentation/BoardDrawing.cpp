@@ -81,17 +81,6 @@ float textTop(const BoardLayout& l) {
     return winHeight - l.margin - 9;
 }
 
-presentation::ShownCell shownCell(const BoardPiece& p) {
-    presentation::ShownCell c;
-    c.pieceID = p.pieceID != 0 ? 1u : 0u;  // which piece does not show, only that there is one
-    if (p.pieceID != 0) {
-        c.red = p.red, c.green = p.green, c.blue = p.blue;
-        c.shape = p.shape;
-        c.selected = p.selected ? 1 : 0;
-    }
-    return c;
-}
-
 // The farthest any vertex of the model lies from the centre of its box.
 float reachOf(const Sprite* model) {
     if (!model || model->vertexCount == 0 || !model->baseVertices) return 0;
@@ -356,7 +345,7 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
     shown.resize(board::hasCells(&game) ? cellCount : 0);
     bool needsModel = false;
     for (size_t i = 0; i < shown.size(); ++i) {
-        shown[i] = shownCell(game.boardSpec.pieces[i]);
+        shown[i] = presentation::shownCell(game.boardSpec.pieces[i]);
         needsModel = needsModel || (shown[i].pieceID && shown[i].shape == 1);
     }
     // Pieces too small for the model are drawn flat: no model to wait for.
@@ -380,7 +369,7 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
         auto rects = presentation::changedRects(
             cache, frames.cellsAsked(), l, columns, rows, moving ? compared : shown, overlay, score,
             winWidth - l.leftEdge + 10, textTop(l), winWidth, winHeight);
-        if (rects && moving) rects = withMovingColumns(std::move(*rects), game, cache.modelReach);
+        if (rects && moving) rects = withMovingColumns(std::move(*rects), game, cache);
         if (rects) {
             dirty = std::move(*rects);
             presentation::joinNeighbours(dirty);
@@ -444,6 +433,8 @@ bool TarnelAppDelegate::drawBoardFrame(const GameInfo& game, Sprite*& pieceModel
     cache.staticKey = key;
     cache.shownIn = shownIn;
     cache.staticValid = true;
+    cache.motion = moving ? animation.serial() : 0;
+    cache.motionAt = animationShown;
     // Measured again with every whole frame: a new board's model may reuse the old address.
     if (whole || cache.model != pieceModel) {
         cache.model = pieceModel;

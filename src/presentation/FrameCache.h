@@ -87,6 +87,10 @@ class FrameCache {
     bool symbols = false;
     // The cells the overlays (hover outline, keyboard cursor) covered.
     std::vector<uint32_t> overlay;
+    // The removal in motion the frame shows (its serial number, 0 for none) and at which eased
+    // moment.
+    uint64_t motion = 0;
+    double motionAt = 0;
     // The model the frame's 3D pieces were drawn with, and how far it reaches from its centre.
     const void* model = nullptr;
     float modelReach = 0;

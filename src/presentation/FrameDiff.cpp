@@ -19,6 +19,17 @@ bool spins(const ShownCell& c, const BoardLayout& l) {
 
 }  // namespace
 
+ShownCell shownCell(const BoardPiece& p) {
+    ShownCell c;
+    c.pieceID = p.pieceID != 0 ? 1u : 0u;  // which piece does not show, only that there is one
+    if (p.pieceID != 0) {
+        c.red = p.red, c.green = p.green, c.blue = p.blue;
+        c.shape = p.shape;
+        c.selected = p.selected ? 1 : 0;
+    }
+    return c;
+}
+
 Overhang overhangFor(const BoardLayout& l, float modelReach) {
     // Outlines and the selection frame (2 wide, one unit out) stay within 3 units, the hover
     // outline (5 wide, in the gap between pieces) within 5.

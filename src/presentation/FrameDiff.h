@@ -12,6 +12,9 @@
 
 namespace presentation {
 
+// What a cell's piece shows, as the frame cache keeps it.
+ShownCell shownCell(const BoardPiece& piece);
+
 // How far a piece's drawing may reach beyond its rectangle, on each side.
 struct Overhang {
     float left, right, bottom, top;

@@ -46,6 +46,7 @@ void TarnelAppDelegate::advanceMoveAnimation() {
                          gameInfo->boardSpec.boardHeight);
         wakeEventTimer();
         if (!animation.settled()) return;
+        animation.firstShownAt(now);
     }
     if (animation.over(now)) {
         // This frame is drawn from the board: the last of the motion.
@@ -72,14 +73,62 @@ std::vector<presentation::ShownCell> TarnelAppDelegate::showMovingColumns(
 }
 
 std::optional<std::vector<presentation::Rect>> TarnelAppDelegate::withMovingColumns(
-    std::vector<presentation::Rect> dirty, const GameInfo& game, float modelReach) const {
+    std::vector<presentation::Rect> dirty, const GameInfo& game,
+    const presentation::FrameCache& cache) const {
     const presentation::BoardLayout l = presentation::layoutFor(game);
-    const presentation::Overhang o = presentation::overhangFor(l, modelReach);
-    const uint32_t rows = game.boardSpec.boardHeight;
-    for (const auto& [first, last] : animation.crossedRuns())
-        dirty.push_back({first * l.cellWidth + l.leftEdge - o.left, l.margin - o.bottom,
-                         last * l.cellWidth + l.leftEdge + l.pieceWidth + o.right,
-                         (rows - 1) * l.cellHeight + l.margin + l.pieceHeight + o.top});
+    const presentation::Overhang o = presentation::overhangFor(l, cache.modelReach);
+    const uint32_t columns = game.boardSpec.boardWidth, rows = game.boardSpec.boardHeight;
+    const auto& runs = animation.crossedRuns();
+    // Which frame the cache holds: this motion at an earlier moment, the board before it (the
+    // cells of the crossed columns are the board's), or anything else (a motion that ended
+    // without its columns drawn again): then the columns in motion are drawn whole.
+    const bool showsThis = cache.motion == animation.serial();
+    bool showsBoard = !showsThis;
+    for (const auto& [first, last] : runs)
+        for (size_t i = static_cast<size_t>(first) * rows;
+             showsBoard && i < static_cast<size_t>(last + 1) * rows; ++i)
+            showsBoard = i < cache.cells.size() && cache.cells[i].pieceID <= 1;
+    if (!showsThis && !showsBoard) {
+        for (const auto& [first, last] : runs)
+            dirty.push_back({first * l.cellWidth + l.leftEdge - o.left, l.margin - o.bottom,
+                             last * l.cellWidth + l.leftEdge + l.pieceWidth + o.right,
+                             (rows - 1) * l.cellHeight + l.margin + l.pieceHeight + o.top});
+        return presentation::worthDrawingInParts(std::move(dirty), winWidth, winHeight);
+    }
+    // Otherwise, in each run of crossed columns, one rectangle around every piece that moved,
+    // shrank or grew since that frame, where it was and where it is, and around every piece
+    // that spins. What did not change since the frame is not drawn again.
+    std::vector<int32_t> runOf(columns, -1);
+    for (size_t r = 0; r < runs.size(); ++r)
+        for (uint32_t x = runs[r].first; x <= runs[r].second && x < columns; ++x)
+            runOf[x] = static_cast<int32_t>(r);
+    const auto around = [&](const features::PiecePlace& at) {
+        const float X = at.x * l.cellWidth + l.leftEdge, Y = at.y * l.cellHeight + l.margin;
+        return presentation::Rect{X - o.left, Y - o.bottom, X + l.pieceWidth + o.right,
+                                  Y + l.pieceHeight + o.top};
+    };
+    const bool models = presentation::pieceShowsModel(l.pieceWidth);
+    std::vector<presentation::Rect> moved(runs.size());
+    for (const features::PieceMotion& m : animation.motions()) {
+        const features::PiecePlace now = features::placeAt(m, animationShown);
+        const features::PiecePlace was = features::placeAt(m, showsThis ? cache.motionAt : 0.0);
+        bool changed = !(now == was) || (models && m.piece.selected && m.piece.shape == 1);
+        if (!showsThis && m.kind != features::PieceMotion::Kind::Comes) {
+            // The frame shows the board before: the piece at its first cell as it looked there.
+            const size_t from = static_cast<size_t>(m.fromX) * rows + static_cast<size_t>(m.fromY);
+            changed = changed || from >= cache.cells.size() ||
+                      !(presentation::shownCell(m.piece) == cache.cells[from]);
+        }
+        const int32_t run = m.fromX >= 0 && static_cast<uint32_t>(m.fromX) < columns
+                                ? runOf[static_cast<size_t>(m.fromX)]
+                                : -1;
+        if (!changed || run < 0) continue;
+        presentation::Rect& r = moved[static_cast<size_t>(run)];
+        if (now.scale > 0) r = r.united(around(now));
+        if (was.scale > 0) r = r.united(around(was));
+    }
+    for (const presentation::Rect& r : moved)
+        if (!r.empty()) dirty.push_back(r);
     // As for any frame: many rectangles, or more than half the window, and it is drawn whole.
     return presentation::worthDrawingInParts(std::move(dirty), winWidth, winHeight);
 }
