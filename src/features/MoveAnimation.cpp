@@ -115,7 +115,7 @@ bool MoveAnimation::settle(const std::vector<BoardPiece>& after, uint32_t column
         finish();
         return false;
     }
-    // Every column a piece passes through is redrawn whole by each frame.
+    // Every column a piece passes through is drawn from the motion by each frame.
     crossed_.assign(columns, 0);
     for (const PieceMotion& m : motions_) {
         const auto [lo, hi] = std::minmax(m.fromX, m.toX);

@@ -69,8 +69,8 @@ class MoveAnimation {
     bool over(double now) const { return now - start_ >= kDuration; }
 
     // The pieces a frame draws (only once settled): every piece in motion and every piece
-    // that stays in a column that something crosses, since a frame redraws those columns
-    // whole.
+    // that stays in a column that something crosses, since a frame draws those columns from
+    // the motion, not from the board.
     const std::vector<PieceMotion>& motions() const { return motions_; }
     bool crosses(uint32_t column) const { return column < crossed_.size() && crossed_[column]; }
     // The runs of crossed columns, first and last column of each.

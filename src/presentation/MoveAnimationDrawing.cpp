@@ -60,8 +60,8 @@ void TarnelAppDelegate::advanceMoveAnimation() {
 std::vector<presentation::ShownCell> TarnelAppDelegate::showMovingColumns(
     std::vector<presentation::ShownCell>& shown, const std::vector<presentation::ShownCell>& cached,
     uint32_t rows) const {
-    // What the frame is compared by: the cache's own cells in the columns in motion, which
-    // are redrawn whole anyway.
+    // What the frame is compared by: the cache's own cells in the columns in motion, where
+    // what to redraw comes from the motion (withMovingColumns), not from the cells.
     std::vector<presentation::ShownCell> compared = shown;
     for (const auto& [first, last] : animation.crossedRuns())
         for (size_t i = static_cast<size_t>(first) * rows;
