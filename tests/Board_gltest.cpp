@@ -614,6 +614,18 @@ class PartialFrames : public BoardDrawing, public ::testing::WithParamInterface<
         std::vector<int32_t> flags(4096);
         rig.controller.selectRegionColorPieces(&piece(x, y), flags.data());
     }
+    // The removal of what is selected as the game makes it: the board kept, the pieces gone,
+    // what is left falls and closes up.
+    void removeSelected() {
+        rig.controller.beginMoveAnimation();
+        for (BoardPiece& p : rig.controller.gameInfo->boardSpec.pieces)
+            if (p.selected) p.pieceID = 0, p.selected = 0;
+        testing::internal::CaptureStdout();
+        rig.controller.performActionCollapseInDirection(DirectionDown);
+        rig.controller.performActionCollapseEmptyRows(DirectionLeft);
+        testing::internal::GetCapturedStdout();
+        rig.controller.frameChanged();
+    }
     GLuint lastSamples = 0;
 };
 
@@ -693,16 +705,7 @@ TEST_P(PartialFrames, ARemovalInMotionMatchesWholeFramesAndEndsOnTheFrameWithout
     expectSameAsWhole("selected");
     double& clock = rig.toolkit.clock.unixSeconds;
     const double start = clock;
-    // The removal as the game makes it: the board kept, the pieces gone, what is left falls
-    // and closes up.
-    rig.controller.beginMoveAnimation();
-    for (BoardPiece& p : rig.controller.gameInfo->boardSpec.pieces)
-        if (p.selected) p.pieceID = 0, p.selected = 0;
-    testing::internal::CaptureStdout();
-    rig.controller.performActionCollapseInDirection(DirectionDown);
-    rig.controller.performActionCollapseEmptyRows(DirectionLeft);
-    testing::internal::GetCapturedStdout();
-    rig.controller.frameChanged();
+    removeSelected();
     // Every moment of the motion, redrawn in parts, shows what drawing it whole shows: no
     // trail is left, nothing is drawn beyond the columns redrawn. Each moment differs from
     // the one before.
@@ -735,18 +738,8 @@ TEST_P(PartialFrames, ARemovalInMotionMatchesWholeFramesAndEndsOnTheFrameWithout
 TEST_P(PartialFrames, ARemovalRightBehindAnotherStillMatchesWholeFrames) {
     makeMixedBoard(8, 8);
     double& clock = rig.toolkit.clock.unixSeconds;
-    const auto remove = [&](int x, int y) {
-        select(x, y);
-        rig.controller.beginMoveAnimation();
-        for (BoardPiece& p : rig.controller.gameInfo->boardSpec.pieces)
-            if (p.selected) p.pieceID = 0, p.selected = 0;
-        testing::internal::CaptureStdout();
-        rig.controller.performActionCollapseInDirection(DirectionDown);
-        rig.controller.performActionCollapseEmptyRows(DirectionLeft);
-        testing::internal::GetCapturedStdout();
-        rig.controller.frameChanged();
-    };
-    remove(2, 2);
+    select(2, 2);
+    removeSelected();
     const double start = clock;
     for (const double t : {0.0, 0.05, 0.1}) {
         clock = start + t;
@@ -754,7 +747,8 @@ TEST_P(PartialFrames, ARemovalRightBehindAnotherStillMatchesWholeFrames) {
     }
     // The second: the first ends without a frame of its own.
     rig.controller.finishMoveAnimation();
-    remove(5, 0);
+    select(5, 0);
+    removeSelected();
     ASSERT_TRUE(rig.controller.animation.running());
     const double second = clock;
     for (const double t : {0.0, 0.03, 0.09, 0.15}) {
