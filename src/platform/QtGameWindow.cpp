@@ -164,6 +164,10 @@ QtGameWindow::QtGameWindow(QtToolkit::Impl& d, int width, int height) : d_(d) {
     container = QWidget::createWindowContainer(gl, d.main);
     container->setFixedSize(width, height);
     container->setFocusPolicy(Qt::StrongFocus);
+    // The view's own window covers the container whole: the main window need not paint its
+    // background under it. Painted, that background was all that touched most of the main
+    // window's backing store: some 3 MiB at 1024 x 768, held for as long as the game runs.
+    container->setAttribute(Qt::WA_OpaquePaintEvent);
     d.main->setCentralWidget(container);
     // The container sized the window to itself; give it the game's size again.
     gl->setViewSize(QSize(width, height));
