@@ -16,7 +16,8 @@
                   the same screen polling as the game's "stable" figure
   Swell Foop      the peer that also draws with OpenGL, in turns with the play runs when it is
                   installed: exec to painted and stable, "Let's Play" to its board, a click to
-                  its first changed frame, and its VmHWM with the board shown
+                  its first changed frame, and its VmHWM with the board shown and played
+                  (a few more clicks, each removing a region)
   hover to frame  the pointer moved (XTest) from a piece of one colour onto a region of two
                   or more of another -> the first screenshot of that cell (its outline) that
                   differs from the one before the move
@@ -462,6 +463,15 @@ def swell_foop_run(x, folder, results):
         click = peer_click(x, geo)
         if click is not None:
             results["swell_click_ms"].append(click / 1e6)
+        # Played before its figure is read, as the game is: a click removes the region under
+        # the pointer, but the first one does not always land as one (the changed frame it
+        # timed may be the highlight following the pointer, the score still 0), and a board
+        # never played holds some 6 MiB less. A few more clicks, each on another spot.
+        for fx, fy in ((0.5, 0.8), (0.3, 0.55), (0.7, 0.65), (0.5, 0.4)):
+            x.move(gx + int(gw * fx), gy + int(gh * fy))
+            time.sleep(0.15)
+            x.press_release()
+            time.sleep(0.4)
         time.sleep(1.0)
         results["swell_rss_board_mib"].append(status_kib(proc.pid, "VmHWM") / 1024)
     finally:
