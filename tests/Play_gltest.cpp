@@ -337,6 +337,25 @@ TEST_F(PlayWindow, TheRegionUnderThePointerIsOutlinedAndTheStatusLineSaysWhatIsS
     EXPECT_TRUE(goldAt(shot, left() + 2.5f * cell(), 10.0f + 2 * cell() - 1.5f)) << "its bottom";
     EXPECT_FALSE(goldAt(shot, left() + 2.5f * cell(), 10.0f + 3 * cell() - 1.5f))
         << "no edge between its two cells";
+    // The gold band keeps its edges where two sides meet: along the left side through the
+    // join of its two cells, and round the corner below them. No pixel sticks out.
+    auto goldRun = [&](bool across, float at) {  // the offsets of gold, 8 units either way
+        std::vector<int> run;
+        for (int d = -8; d <= 8; ++d)
+            if (across ? goldAt(shot, x0 + d, at) : goldAt(shot, at, 10.0f + 2 * cell() - 1.5f + d))
+                run.push_back(d);
+        return run;
+    };
+    const std::vector<int> side = goldRun(true, 10.0f + 2.5f * cell());
+    ASSERT_FALSE(side.empty());
+    const float join = 10.0f + 3 * cell() - 1.5f;
+    for (float wy : {join - 2, join - 1, join, join + 1, join + 2, 10.0f + 3.5f * cell()})
+        EXPECT_EQ(goldRun(true, wy), side) << "the left side at y " << wy;
+    const std::vector<int> bottom = goldRun(false, left() + 2.5f * cell());
+    ASSERT_FALSE(bottom.empty());
+    EXPECT_EQ(goldRun(false, x0).front(), bottom.front()) << "the corner's lowest row";
+    EXPECT_EQ(goldRun(true, 10.0f + 2 * cell() - 1.5f + bottom.front()).front(), side.front())
+        << "the corner's leftmost column";
 
     // Within the same region nothing is drawn again; into another one, one frame.
     uint64_t before = frames();

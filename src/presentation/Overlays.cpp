@@ -10,22 +10,27 @@
 #include "board/Board.h"
 #include "engine/Engine.h"
 #include "presentation/Drawing.h"
-#include "presentation/ViewScale.h"
 
 namespace {
 
+// Each segment (all of them run along x or y) a rectangle `width` across that reaches width / 2
+// past both its ends: where two meet, at a corner or where one cell's side goes on into the
+// next one's, they overlap exactly, with neither a notch nor a bump at any scale. (Wide lines
+// leave a notch at corners, and the square points that once filled it sat half a pixel off
+// the lines wherever a width came to an even number of pixels.)
 void drawLines(const std::vector<float>& segments, float width) {
-    presentation::lineWidth(width);
-    glBegin(GL_LINES);
+    const float h = width / 2;
+    glBegin(GL_QUADS);
     for (size_t i = 0; i + 3 < segments.size(); i += 4) {
-        glVertex2f(segments[i], segments[i + 1]);
-        glVertex2f(segments[i + 2], segments[i + 3]);
+        const float x0 = std::min(segments[i], segments[i + 2]) - h;
+        const float x1 = std::max(segments[i], segments[i + 2]) + h;
+        const float y0 = std::min(segments[i + 1], segments[i + 3]) - h;
+        const float y1 = std::max(segments[i + 1], segments[i + 3]) + h;
+        glVertex2f(x0, y0);
+        glVertex2f(x1, y0);
+        glVertex2f(x1, y1);
+        glVertex2f(x0, y1);
     }
-    glEnd();
-    // Square points fill the notch wide lines leave where two of them meet.
-    presentation::pointSize(width);
-    glBegin(GL_POINTS);
-    for (size_t i = 0; i + 1 < segments.size(); i += 2) glVertex2f(segments[i], segments[i + 1]);
     glEnd();
 }
 
@@ -130,8 +135,6 @@ void TarnelAppDelegate::drawOverlays() {
         drawEdges(s, std::clamp(l.cellWidth / 7, 1.0f, 6.0f),
                   std::clamp(l.cellWidth / 16, 1.0f, 3.0f), white);
     }
-    glLineWidth(1.0f);
-    glPointSize(1.0f);
     if (depthTest) glEnable(GL_DEPTH_TEST);
     if (lighting) glEnable(GL_LIGHTING);
 }
