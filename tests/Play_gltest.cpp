@@ -353,9 +353,12 @@ TEST_F(PlayWindow, TheRegionUnderThePointerIsOutlinedAndTheStatusLineSaysWhatIsS
         EXPECT_EQ(goldRun(true, wy), side) << "the left side at y " << wy;
     const std::vector<int> bottom = goldRun(false, left() + 2.5f * cell());
     ASSERT_FALSE(bottom.empty());
-    EXPECT_EQ(goldRun(false, x0).front(), bottom.front()) << "the corner's lowest row";
-    EXPECT_EQ(goldRun(true, 10.0f + 2 * cell() - 1.5f + bottom.front()).front(), side.front())
-        << "the corner's leftmost column";
+    const std::vector<int> cornerColumn = goldRun(false, x0);
+    const std::vector<int> cornerRow = goldRun(true, 10.0f + 2 * cell() - 1.5f + bottom.front());
+    ASSERT_FALSE(cornerColumn.empty());
+    ASSERT_FALSE(cornerRow.empty());
+    EXPECT_EQ(cornerColumn.front(), bottom.front()) << "the corner's lowest row";
+    EXPECT_EQ(cornerRow.front(), side.front()) << "the corner's leftmost column";
 
     // Within the same region nothing is drawn again; into another one, one frame.
     uint64_t before = frames();

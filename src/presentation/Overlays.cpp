@@ -16,8 +16,8 @@ namespace {
 // Each segment (all of them run along x or y) a rectangle `width` across that reaches width / 2
 // past both its ends: where two meet, at a corner or where one cell's side goes on into the
 // next one's, they overlap exactly, with neither a notch nor a bump at any scale. (Wide lines
-// leave a notch at corners, and the square points that once filled it sat half a pixel off
-// the lines wherever a width came to an even number of pixels.)
+// would leave a notch at corners, and square points to fill it sit half a pixel off the lines
+// wherever a width comes to an even number of pixels.)
 void drawLines(const std::vector<float>& segments, float width) {
     const float h = width / 2;
     glBegin(GL_QUADS);
