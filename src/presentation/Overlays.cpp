@@ -18,7 +18,7 @@ namespace {
 // next one's, they overlap exactly, with neither a notch nor a bump at any scale. (Wide lines
 // would leave a notch at corners, and square points to fill it sit half a pixel off the lines
 // wherever a width comes to an even number of pixels.)
-void drawLines(const std::vector<float>& segments, float width) {
+void drawBands(const std::vector<float>& segments, float width) {
     const float h = width / 2;
     glBegin(GL_QUADS);
     for (size_t i = 0; i + 3 < segments.size(); i += 4) {
@@ -38,9 +38,9 @@ void drawLines(const std::vector<float>& segments, float width) {
 // colour and over the background.
 void drawEdges(const std::vector<float>& segments, float dark, float light, const float* colour) {
     glColor3f(0, 0, 0);
-    drawLines(segments, dark);
+    drawBands(segments, dark);
     glColor3f(colour[0], colour[1], colour[2]);
-    drawLines(segments, light);
+    drawBands(segments, light);
 }
 
 void addRectangle(std::vector<float>& s, float x0, float y0, float x1, float y1) {
